@@ -8,7 +8,7 @@ namespace {
 
 // The running app with a level of the given clock generated, as the intro leaves it.
 c_MyApp* app_with_level(int clockMs) {
-    TestHost& host = TestHost::Start();
+    HeadlessGameHost& host = HeadlessGameHost::Start();
     host.clockMs = clockMs;
     c_MyApp* app = host.app;
     app->m_difficulty = 2;

@@ -65,7 +65,7 @@ void restore(c_MyApp* app, const Snapshot& s) {
 // around the column filled with enemies, both kinds of bullets and (unless `quiet`) popups.
 // Quiet also hides the score panel and mutes the effects: what is left is play's own work.
 c_MyApp* busy_level(bool quiet) {
-    TestHost& host = TestHost::Start();
+    HeadlessGameHost& host = HeadlessGameHost::Start();
     c_MyApp* app = host.app;
     host.FinishLoading();
     app->m_gameState = kStateStartGame;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the whole suite under a virtual X server, the unit tests again
-# with AddressSanitizer and UBSan, the thread tests with ThreadSanitizer, and a short run of
-# every fuzz target. test.sh fuzz runs the fuzz stage alone.
+# Builds and runs every test: the layering check, the whole suite under a virtual X server, the
+# game tests again in shuffled order, the unit tests again with AddressSanitizer and UBSan, the
+# thread tests with ThreadSanitizer, and a short run of every fuzz target. test.sh fuzz runs the
+# fuzz stage alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export ALSOFT_DRIVERS=null
@@ -37,9 +38,15 @@ fuzz_stage() {
 if [[ "${1:-}" == fuzz ]]; then
   fuzz_stage
 else
+  stage "layering check"
+  scripts/check_layers.sh || failed+=("layering")
+
   stage "build and run every test"
   scripts/build.sh build
   run_ctest build || failed+=("tests")
+
+  stage "game tests in shuffled order"
+  GTEST_SHUFFLE=1 run_ctest build -R '^game_' || failed+=("shuffled game tests")
 
   stage "unit tests with AddressSanitizer and UBSan"
   TARGET=unit_tests scripts/build.sh build-asan -DTOLVANE_SANITIZE=ON -DTOLVANE_BENCH=OFF

@@ -3,11 +3,12 @@
 // fits the 640 x 480 design screen to the window and replays that list.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "audio/sound_api.h"
 #include "graphics/image.h"
-#include "host/delegate.h"
+#include "app/app.h"
 #include "net/http.h"
 #include "runtime/array.h"
 #include "runtime/string.h"
@@ -42,23 +43,31 @@ enum DrawRecordField {
 constexpr float kNoValue = -3717.0f;  // the "not given" marker of optional arguments
 constexpr float kDegrees = 0.0174532924f;  // degrees to radians, as the game has always rounded it
 constexpr int kFrameCog = 8;               // "common/Buttons" 8..10: the cog's three layers
+// Shape kinds of a draw record. The rectangle's kind is the same number as kNoValue but a
+// different thing: a record kind, never compared with an optional argument.
 constexpr float kDrawRect = -3717.0f;
 constexpr float kDrawOval = -3716.0f;
 constexpr float kDrawLine = -3715.0f;
 
-// Table sizes, all allocated once at construction.
-constexpr int kGridLength = 5000000;
-constexpr int kRecordTableLength = 5100;
+// Table sizes, all allocated once at construction. The grid, object, bullet and particle sizes
+// follow from their layouts below.
 constexpr int kVarsLength = 512;
 constexpr int kImageSlots = 100;
 constexpr int kSoundSlots = 100;
 constexpr int kPadEntries = 20;
+constexpr int kPadActions = 19;  // m_pad 0..18: the virtual pad's actions; 19: the back key's hit
+constexpr int kPadBackHit = 19;
+constexpr int kPauseMenuLength = 512;
 constexpr int kSettingsCount = 25;
 constexpr int kScoresCount = 150;
 constexpr int kChannelCount = 33;
 constexpr int kEffectChannels = 24;
 constexpr int kBadgeQueue = 15;
 constexpr int kBadgeCount = 256;
+constexpr int kBadgesInUse = 128;  // the badges the state stores and creation clears
+// The score table: three top-ten tables, one per difficulty, then the three recent lists.
+constexpr int kScoreTableSize = 10;
+constexpr int kRecentBase = 30;
 constexpr int kTouches = 10;
 
 // Image bank slots the front end addresses by number.
@@ -128,8 +137,11 @@ constexpr int kCellBaseSlot = 20;
 constexpr int kCellBasePlanted = 21;
 constexpr int kPlayFloodPasses = 26;  // the play field reaches 25 steps from the player
 
+inline float clampf(float value, float lo, float hi) { return std::fmin(hi, std::fmax(lo, value)); }
+
 // Float index of cell (c, r)'s record in the grid.
 inline int cell_index(int c, int r) { return (r * kGridStride + c) * kCellRecordSize; }
+constexpr int kGridLength = kGridSide * kGridStride * kCellRecordSize;
 // The cell holding a world point.
 inline int cell_column(float x) { return static_cast<int>((x + kCellWidth / 2) / kCellWidth); }
 inline int cell_row(float y) { return static_cast<int>((y + kCellHeight / 2) / kCellHeight); }
@@ -141,7 +153,6 @@ constexpr int kVarDamage = 15;
 constexpr int kVarCompleteTimer = 17;
 constexpr int kVarNoSoldiersTime = 18;
 constexpr int kVarBaseDistanceMax = 25;  // also the flag and spawner placement threshold
-constexpr int kVarBaseSpare = 26;        // cleared with entry 25; nothing reads it
 constexpr int kVarSoldiers = 97;
 constexpr int kVarFlagsCarried = 98;
 constexpr int kVarTrailX = 100;  // trail point i at 100 + i, 200 + i and 300 + i; 0 = newest
@@ -152,6 +163,7 @@ constexpr int kTrailLength = 100;
 // Object and bullet records: 10 floats, slots 0..100 in use, free when the kind is 0.
 constexpr int kRecordSize = 10;
 constexpr int kSlotsInUse = 101;
+constexpr int kRecordTableLength = kSlotsInUse * kRecordSize;
 enum ObjectField {
     kObjKind = 0,
     kObjX = 1,
@@ -218,7 +230,6 @@ enum BulletField {
     kBulX = 1,
     kBulY = 2,
     kBulDx = 3,  // the bullet moves 2 dx per frame
-    kBulSpare = 4,
     kBulFacing = 5,
     kBulLife = 7,
 };
@@ -241,6 +252,7 @@ enum ParticleField {
 };
 constexpr int kKindNumber = 99;
 constexpr int kParticleSlotsMax = 499;
+constexpr int kParticleTableLength = (kParticleSlotsMax + 1) * kRecordSize;
 
 class c_MyApp : public c_App, public virtual c_IOnHttpRequestComplete {
 public:
@@ -288,7 +300,6 @@ public:
     int p_Reload();
     int p_Loader();
     int p_WaitStart(int phase);
-    int p_BankLoad();
     void ChooseResolution();
     String ImageFileName(const String& name);
 
@@ -435,7 +446,6 @@ public:
     Array<int> m_touchDown;
     Array<int> m_touchX;
     Array<int> m_touchY;
-    Array<int> m_spare;
 
     // State.
     int m_gameState = 0;

@@ -213,5 +213,3 @@ int c_MyApp::p_WaitStart(int phase) {
     }
     return 0;
 }
-
-int c_MyApp::p_BankLoad() { return 0; }

@@ -32,7 +32,6 @@ int c_MyApp::p_Shoot(int, float x, float y, float dir) {
     bullet[kBulX] = x;
     bullet[kBulY] = y;
     bullet[kBulDx] = dir * kPlayerBulletSpeed;
-    bullet[kBulSpare] = 0;
     bullet[kBulLife] = kPlayerBulletLife;
     return 0;
 }

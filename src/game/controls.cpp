@@ -4,12 +4,10 @@
 #include "game/app.h"
 #include "game/globals.h"
 #include "host/input.h"
+#include "host/keys.h"
 
 namespace {
 
-constexpr int kKeyBackspace = 8, kKeyEnter = 13, kKeyShift = 16, kKeyCtrl = 17, kKeyEscape = 27;
-constexpr int kKeySpace = 32, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-constexpr int kKeyDelete = 46, kKeyTilde = 192;
 enum JoyButton {
     kJoyA = 0, kJoyB = 1, kJoyX = 2, kJoyY = 3, kJoyLB = 4, kJoyRB = 5, kJoyBack = 6, kJoyStart = 7,
     kJoyLeft = 8, kJoyUp = 9, kJoyRight = 10, kJoyDown = 11, kJoyMenu = 14,
@@ -99,7 +97,7 @@ int c_MyApp::p_PlayKey(int action, int stick, int player) {
             buttons = kDesktopBackButtons;
             pad = kDesktopBackPad;
         } else if (kv_Tol_isOuya == 1) {
-            if (player == -1) return m_pad[19] != 0 ? 1 : 0;
+            if (player == -1) return m_pad[kPadBackHit] != 0 ? 1 : 0;
             keys = kConsoleBackKeys;
             buttons = action == kActPause ? kConsolePauseButtons : kConsoleBackButtons;
             pad = kConsoleBackPad;
@@ -134,15 +132,15 @@ int c_MyApp::p_PlayKeyAll(int action, int stick) {
 
 int c_MyApp::p_iCade(int on) {
     if (on == 1) {
-        kv_app__game->SetKeyboardEnabled(true);
+        kv_input_EnableKeyboard();
         kv_Tol_iCadeControls = 1;
         while (kv_input_GetChar() != 0) {
         }
         m_lastChar = 0;
     } else if (on == 0) {
-        kv_app__game->SetKeyboardEnabled(false);
+        kv_input_DisableKeyboard();
         kv_Tol_iCadeControls = 0;
-        for (int i = 0; i < 19; ++i) m_pad[i] = 0;
+        for (int i = 0; i < kPadActions; ++i) m_pad[i] = 0;
     }
     return 0;
 }

@@ -24,8 +24,8 @@ const ICadeKey kICadeKeys[] = {
     {'K', 'P', 12}, {'Y', 'T', 13}, {'U', 'F', 14}, {'I', 'M', 15}, {'O', 'G', 16}, {'L', 'V', 17},
 };
 
-const int kLatchActions[] = {kActUp, kActLeft, kActRight, kActDown, kActFire1, kActFire2, kActFire3,
-                             kActFire4, kActFire5, kActFire6, 16, 17, kActBack};
+const int kLatchActions[] = {kActUp,    kActLeft,  kActRight, kActDown,  kActFire1, kActFire2, kActFire3,
+                             kActFire4, kActFire5, kActFire6, kActBack};
 
 // Moves `value` a quarter of the way to `target`, snapping once close.
 float ease_toward(float value, float target) {
@@ -86,7 +86,7 @@ void c_MyApp::KeyLatchAndBack() {
 void c_MyApp::ApplyICadeOrRelease() {
     if (kv_Tol_iCadeControls != 1) {
         // On-screen presses live for exactly one frame of game logic.
-        for (int i = 0; i < 19; ++i) {
+        for (int i = 0; i < kPadActions; ++i) {
             if (m_pad[i] == 1) m_pad[i] = 0;
         }
         return;

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kPanelFrames = 90;  // play frames of the panel before the menu comes back
 constexpr int kPopupColour = 3;
-constexpr int kTableSize = 10;
 
 }  // namespace
 
@@ -39,9 +38,9 @@ int c_MyApp::p_ScoreDisplay() {
 
     // The next entry above the score; an equal score has not passed it yet.
     const int difficulty = m_difficulty < 1 ? 1 : m_difficulty > 3 ? 3 : m_difficulty;
-    const int* table = &m_scores[kTableSize * (difficulty - 1)];
-    int place = kTableSize, target = table[kTableSize - 1];
-    for (int j = kTableSize - 1; j >= 1; --j) {
+    const int* table = &m_scores[kScoreTableSize * (difficulty - 1)];
+    int place = kScoreTableSize, target = table[kScoreTableSize - 1];
+    for (int j = kScoreTableSize - 1; j >= 1; --j) {
         if (table[j] < m_score || table[j] == 0) {
             place = j - 1;
             target = table[j - 1];

@@ -132,7 +132,6 @@ int c_MyApp::p_GetLevB() {
 int c_MyApp::p_GetLevC() {
     cell_at(m_grid, kBaseColumn, kBaseRow)[kCellValue] = kCellBaseCentre;
     for (const auto& slot : kBaseSlots) cell_at(m_grid, slot[0], slot[1])[kCellValue] = kCellBaseSlot;
-    m_vars[kVarBaseSpare] = 0;
     m_vars[kVarBaseDistanceMax] = static_cast<float>(BuildDistanceField(kBaseColumn, kBaseRow, kBaseFloodPasses));
     for (int c = 1; c < kGridSide - 1; ++c) {
         for (int r = 1; r < kGridSide - 1; ++r) {

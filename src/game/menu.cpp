@@ -5,8 +5,9 @@
 
 #include "game/app.h"
 #include "game/globals.h"
-#include "host/app.h"
+#include "app/app.h"
 #include "host/input.h"
+#include "host/keys.h"
 #include "runtime/errors.h"
 
 namespace {
@@ -18,7 +19,6 @@ constexpr int kFrameCodedIn = 12;
 constexpr int kIconQuit = 1;
 constexpr int kIconPlay = 3;
 constexpr int kFrameWheel = 3;
-constexpr int kKeyEscape = 27;
 
 constexpr float kRowStep = 32;  // degrees between neighbouring wheel rows
 constexpr float kPanelBase = 140;
@@ -27,8 +27,6 @@ constexpr float kRepeatFirst = 27;
 constexpr float kRepeatShrink = 12;
 constexpr float kRepeatFastest = 3;
 constexpr float kCreditSpacing = 16;
-
-float clampf(float value, float lo, float hi) { return std::fmin(hi, std::fmax(lo, value)); }
 
 // True when any held touch satisfies `hit`.
 template <class Hit>
@@ -219,12 +217,12 @@ void c_MyApp::MenuScores() {
     int rows = static_cast<int>(std::floor(((kv_Tol_jscrh - 90) - kv_Tol_jscrh * 0.5f) / (1.5f * lineHeight)));
     m_scoreRows = rows < 1 ? 1 : rows > 10 ? 10 : rows;
     const String lineBreak("\\n");
-    const int table = 10 * (m_difficulty - 1);
+    const int table = kScoreTableSize * (m_difficulty - 1);
     String top = m_scoreRows == 1 ? String("Highscore") : String("Top ") + String(m_scoreRows);
     String last = m_scoreRows == 1 ? String("Last") : String("Last ") + String(m_scoreRows);
     for (int i = 0; i < m_scoreRows; ++i) {
         top += lineBreak + p_rstr(m_scores[table + i], 11, String(" "));
-        last += lineBreak + p_rstr(m_scores[30 + table + i], 11, String(" "));
+        last += lineBreak + p_rstr(m_scores[kRecentBase + table + i], 11, String(" "));
     }
     const float x = kv_Tol_jscrw - m_panelW - 4.0f * m_menuIntro + 20;
     p_SetRot(0);

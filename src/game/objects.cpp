@@ -123,7 +123,6 @@ bool c_MyApp::MoveEnemy(float* enemy) {
             bullet[kBulX] = x;
             bullet[kBulY] = y;
             bullet[kBulDx] = enemy[kObjFacing] * kEnemyBulletSpeed;
-            bullet[kBulSpare] = 0;
             bullet[kBulFacing] = enemy[kObjFacing];
             bullet[kBulLife] = kEnemyBulletLife;
             enemy[kObjFireTimer] = 0;

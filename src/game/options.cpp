@@ -49,7 +49,6 @@ String text(const char16_t (&units)[N]) {
     return String(units, N - 1);
 }
 
-float clampf(float value, float lo, float hi) { return std::fmin(hi, std::fmax(lo, value)); }
 
 bool any_touch_held(const c_MyApp& app) {
     for (int i = 0; i < kTouches; ++i) {

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kTableSize = 10;
-constexpr int kRecentBase = 30;   // the recent lists follow the three top tables
 constexpr int kShownBanners = 13; // slots 0..12 fit on the screen
 constexpr int kBannerLife = 240;  // frames: 10 sliding in, 220 at rest, 10 sliding out
 constexpr int kBannerW = 160;
@@ -18,17 +16,17 @@ constexpr int kBadgeIcons = 64;   // "BadgesA" has an icon for the first 64 badg
 
 int c_MyApp::p_LoadMenu() {
     if (m_difficulty >= 1 && m_difficulty <= 3) {
-        const int top = kTableSize * (m_difficulty - 1);
+        const int top = kScoreTableSize * (m_difficulty - 1);
         const int recent = kRecentBase + top;
         // An equal score goes below the one it ties with: the earlier game keeps its place.
-        for (int p = 0; p < kTableSize; ++p) {
+        for (int p = 0; p < kScoreTableSize; ++p) {
             if (m_scores[top + p] < m_score) {
-                for (int j = kTableSize - 1; j > p; --j) m_scores[top + j] = m_scores[top + j - 1];
+                for (int j = kScoreTableSize - 1; j > p; --j) m_scores[top + j] = m_scores[top + j - 1];
                 m_scores[top + p] = m_score;
                 break;
             }
         }
-        for (int j = kTableSize - 1; j > 0; --j) m_scores[recent + j] = m_scores[recent + j - 1];
+        for (int j = kScoreTableSize - 1; j > 0; --j) m_scores[recent + j] = m_scores[recent + j - 1];
         m_scores[recent] = m_score;
     }
     p_Save();
@@ -45,10 +43,10 @@ String c_MyApp::p_Nth(int n) {
 String c_MyApp::p_MyNth() {
     m_n = 0;
     if (m_difficulty < 1 || m_difficulty > 3) return String();
-    const int top = kTableSize * (m_difficulty - 1);
+    const int top = kScoreTableSize * (m_difficulty - 1);
     int rank = 1;
-    while (rank <= kTableSize && m_scores[top + rank - 1] > m_score) ++rank;
-    if (rank > kTableSize) return String();
+    while (rank <= kScoreTableSize && m_scores[top + rank - 1] > m_score) ++rank;
+    if (rank > kScoreTableSize) return String();
     m_n = rank;
     return m_n == 1 ? String("1st!") : p_Nth(m_n);
 }

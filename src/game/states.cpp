@@ -7,17 +7,12 @@
 #include "game/globals.h"
 #include "graphics/drawing.h"
 #include "host/input.h"
+#include "host/keys.h"
 #include "net/async.h"
 
 namespace {
 
-constexpr int kKeyF1 = 112;
-constexpr int kKeyF2 = 113;
-constexpr int kKeyF4 = 115;
-constexpr int kKeyF11 = 122;
-constexpr int kKeyBack = 416;
-constexpr int kKeyClose = 432;
-constexpr int kKeyOuyaMenu = 270;
+constexpr int kKeyOuyaMenu = kKeyJoystickBase + 14;  // the console pad's menu button
 
 // The frame rate from the time since the last call, smoothed over about ten frames.
 void measure_rate(int& lastMs, int& fps, int& average) {
@@ -34,7 +29,7 @@ c_MyApp::c_MyApp()
       m_grid(kGridLength),
       m_objects(kRecordTableLength),
       m_bullets(kRecordTableLength),
-      m_particles(kRecordTableLength),
+      m_particles(kParticleTableLength),
       m_vars(kVarsLength),
       m_images(kImageSlots),
       m_imageInfo(3 * kImageSlots),
@@ -46,11 +41,10 @@ c_MyApp::c_MyApp()
       m_badgeIds(kBadgeQueue),
       m_badgeTimers(kBadgeQueue),
       m_badgeFlags(kBadgeCount),
-      m_pauseMenu(512),
+      m_pauseMenu(kPauseMenuLength),
       m_touchDown(kTouches),
       m_touchX(kTouches),
       m_touchY(kTouches),
-      m_spare(5),
       m_floodQueue(kGridSide * kGridSide),
       m_netStatus("N/A") {}
 
@@ -64,7 +58,7 @@ void c_MyApp::mark() {
         gc_mark_q(*table);
     }
     for (const auto* table : {&m_imageInfo, &m_pad, &m_settings, &m_scores, &m_channels, &m_badgeIds,
-                              &m_badgeTimers, &m_touchDown, &m_touchX, &m_touchY, &m_spare}) {
+                              &m_badgeTimers, &m_touchDown, &m_touchX, &m_touchY}) {
         gc_mark_q(*table);
     }
     gc_mark_q(m_images);
@@ -96,11 +90,12 @@ int c_MyApp::p_OnCreate() {
     m_pauseSel = -1;
     m_pauseY = -64;
     for (int i = 0; i < kBadgeQueue; ++i) m_badgeIds[i] = m_badgeTimers[i] = 0;
-    for (int i = 0; i < 128; ++i) m_badgeFlags[i] = false;
-    for (int i = 0; i < 19; ++i) m_pad[i] = 0;
+    for (int i = 0; i < kBadgesInUse; ++i) m_badgeFlags[i] = false;
+    for (int i = 0; i < kPadActions; ++i) m_pad[i] = 0;
     for (int i = 0; i < kSettingsCount; ++i) m_settings[i] = 0;
     m_settings[kSetSoundMode] = 1;
-    for (int i = 0; i <= 30; ++i) m_scores[i] = 0;
+    // The top tables and the first recent entry; the stored state fills the rest.
+    for (int i = 0; i <= kRecentBase; ++i) m_scores[i] = 0;
     p_Load();
     for (int i = 0; i < kChannelCount; ++i) m_channels[i] = i;
     return 0;
@@ -108,7 +103,7 @@ int c_MyApp::p_OnCreate() {
 
 int c_MyApp::p_OnUpdate() {
     if (kv_Tol_isOuya == 0) {
-        m_pad[19] = kv_input_KeyHit(kKeyBack);
+        m_pad[kPadBackHit] = kv_input_KeyHit(kKeyBack);
     } else {
         m_pad[19] = kv_input_KeyHit(kKeyOuyaMenu) ? 1 : 0;
     }
@@ -234,7 +229,6 @@ int c_MyApp::p_OnRender() {
 
     kv_graphics_SetColor(m_clearR, m_clearG, m_clearB);
     kv_graphics_SetAlpha(m_clearA);
-    kv_graphics_context->p_Validate();
     kv_graphics_DrawRect(-1, -1, width + 2, height + 2);
     kv_graphics_SetColor(255, 255, 255);
     kv_graphics_SetAlpha(1);
@@ -288,9 +282,9 @@ void c_MyApp::ApplyPauseRule() {
 }
 
 int c_MyApp::p_OnSuspend() {
-    kv_app__game->SetKeyboardEnabled(false);
+    kv_input_DisableKeyboard();
     kv_Tol_iCadeControls = 0;
-    for (int i = 0; i < 19; ++i) m_pad[i] = 0;
+    for (int i = 0; i < kPadActions; ++i) m_pad[i] = 0;
     ApplyPauseRule();
     kv_app_SetUpdateRate(5);
     p_Save();
@@ -300,20 +294,20 @@ int c_MyApp::p_OnSuspend() {
 int c_MyApp::p_OnResume() {
     ApplyPauseRule();
     kv_app_SetUpdateRate(60);
-    kv_app__game->SetKeyboardEnabled(false);
+    kv_input_DisableKeyboard();
     kv_Tol_iCadeControls = 0;
-    for (int i = 0; i < 19; ++i) m_pad[i] = 0;
+    for (int i = 0; i < kPadActions; ++i) m_pad[i] = 0;
     return 0;
 }
 
 int c_MyApp::p_FullscreenFlip() {
-    KvDisplayMode* desktop = kv_app__game->GetDesktopMode();
+    c_DisplayMode* desktop = kv_app_DesktopMode();
     m_fullscreen = 1 - m_fullscreen;
     if (m_fullscreen == 1 && desktop) {
-        kv_app__game->SetDeviceWindow(desktop->width, desktop->height, 1);
+        kv_app_SetDeviceWindow(desktop->width, desktop->height, kWindowFullscreen);
     } else {
         m_fullscreen = 0;
-        kv_app__game->SetDeviceWindow(640, 480, 0);
+        kv_app_SetDeviceWindow(static_cast<int>(kv_Tol_rawscrw), static_cast<int>(kv_Tol_rawscrh), 0);
     }
     return 0;
 }

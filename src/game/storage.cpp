@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kBadgeWords = 8;
+constexpr int kBadgesPerWord = 32;
 constexpr int kTablesWritten = 8;  // tables 3..7 repeat entries of 0..2 and are never read back
 constexpr int kTablesRead = 3;
 
@@ -24,17 +25,17 @@ int settings_checksum(const Array<int>& settings) {
 
 int badge_word(const Array<bool>& flags, int word) {
     uint32_t bits = 0;
-    for (int j = 0; j < 32; ++j) {
-        if (flags[32 * word + j]) bits |= 1u << j;
+    for (int j = 0; j < kBadgesPerWord; ++j) {
+        if (flags[kBadgesPerWord * word + j]) bits |= 1u << j;
     }
     return static_cast<int>(bits);
 }
 
 int table_checksum(const Array<int>& scores, int table) {
     int sum = 0;
-    for (int j = 0; j < 10; ++j) {
-        sum = wrap_add(sum, wrap_mul(j + 4, scores[10 * table + j]));
-        sum = wrap_add(sum, wrap_mul(table + 3 + j, scores[30 + 10 * table + j]));
+    for (int j = 0; j < kScoreTableSize; ++j) {
+        sum = wrap_add(sum, wrap_mul(j + 4, scores[kScoreTableSize * table + j]));
+        sum = wrap_add(sum, wrap_mul(table + 3 + j, scores[kRecentBase + kScoreTableSize * table + j]));
     }
     return sum;
 }
@@ -58,9 +59,9 @@ int c_MyApp::p_Save() {
     }
     field(badgeSum);
     for (int t = 0; t < kTablesWritten; ++t) {
-        for (int j = 0; j < 10; ++j) {
-            field(m_scores[10 * t + j]);
-            field(m_scores[30 + 10 * t + j]);
+        for (int j = 0; j < kScoreTableSize; ++j) {
+            field(m_scores[kScoreTableSize * t + j]);
+            field(m_scores[kRecentBase + kScoreTableSize * t + j]);
         }
         field(table_checksum(m_scores, t));
     }
@@ -106,7 +107,7 @@ int c_MyApp::p_Load() {
         int sum = 0;
         for (int b = 0; b < kBadgeWords; ++b) {
             uint32_t word = static_cast<uint32_t>(fields[badgeStart + b].ToInt());
-            for (int j = 0; j < 32; ++j) m_badgeFlags[32 * b + j] = (word >> j) & 1u;
+            for (int j = 0; j < kBadgesPerWord; ++j) m_badgeFlags[kBadgesPerWord * b + j] = (word >> j) & 1u;
             sum = wrap_add(sum, static_cast<int>(word));
         }
         if (sum == fields[badgeChecksum].ToInt()) {
@@ -120,12 +121,14 @@ int c_MyApp::p_Load() {
 
     for (int t = 0; t < kTablesRead; ++t) {
         if (count <= scoreStart + 20) continue;
-        for (int j = 0; j < 10; ++j) {
-            m_scores[10 * t + j] = fields[scoreStart + 2 * j].ToInt();
-            m_scores[30 + 10 * t + j] = fields[scoreStart + 2 * j + 1].ToInt();
+        for (int j = 0; j < kScoreTableSize; ++j) {
+            m_scores[kScoreTableSize * t + j] = fields[scoreStart + 2 * j].ToInt();
+            m_scores[kRecentBase + kScoreTableSize * t + j] = fields[scoreStart + 2 * j + 1].ToInt();
         }
         if (table_checksum(m_scores, t) != fields[scoreStart + 20].ToInt()) {
-            for (int j = 0; j < 10; ++j) m_scores[10 * t + j] = m_scores[30 + 10 * t + j] = 0;
+            for (int j = 0; j < kScoreTableSize; ++j) {
+                m_scores[kScoreTableSize * t + j] = m_scores[kRecentBase + kScoreTableSize * t + j] = 0;
+            }
         }
         scoreStart += 21;
     }

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/files.h"
 #include "platform/atomic_write_file.h"
+#include "platform/file_loader.h"
 
 KvGame* KvGame::_game = nullptr;
 
@@ -17,10 +17,14 @@ const char kStateFile[] = "./.tarvikstate";
 
 }  // namespace
 
-KvGame::KvGame() { _game = this; }
+KvGame::KvGame() {
+    _game = this;
+    set_file_loader(this);
+}
 
 KvGame::~KvGame() {
     if (_game == this) _game = nullptr;
+    if (file_loader() == this) set_file_loader(nullptr);
 }
 
 void KvGame::SetDelegate(KvGameDelegate* value) { delegate = value; }

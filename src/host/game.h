@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/file_loader.h"
 #include "runtime/array.h"
 #include "runtime/errors.h"
 #include "runtime/gc.h"
@@ -51,7 +52,7 @@ public:
     int flags = 0;
 };
 
-class KvGame {
+class KvGame : public FileLoader {
 public:
     KvGame();
     virtual ~KvGame();
@@ -81,7 +82,7 @@ public:
     virtual String PathToFilePath(String path);
     virtual FILE* OpenFile(String path, String mode);
     // Whole files, decoded images and decoded sounds: heap buffers (malloc) owned by the caller.
-    virtual unsigned char* LoadData(String path, int* length);
+    unsigned char* LoadData(String path, int* length) override;
     virtual unsigned char* LoadImageData(String path, int* width, int* height, int* depth);
     virtual unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz);
     [[noreturn]] virtual void Die(ThrowableObject* exception);

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "host/files.h"
+#include "platform/file_loader.h"
 #include "host/keys.h"
 #include "platform/executable_path.h"
 #include "platform/url_opener.h"

@@ -1,6 +1,6 @@
 // The desktop host on GLFW: the window, the fixed-rate main loop with its catch-up bound,
-// suspension on focus loss, joysticks, display modes and the desktop services; and the
-// process start-up that creates the one host and the app.
+// suspension on focus loss, joysticks, display modes and the desktop services. The program's
+// own host (app/tarvik_game.h) adds the media loaders and the process start-up.
 #pragma once
 
 #include <memory>
@@ -9,15 +9,6 @@
 #include "host/host_system.h"
 
 struct GLFWwindow;
-
-// Process arguments, kept for the game.
-extern int argc;
-extern char** argv;
-
-// Defined by the program: kvInit gives every module global its start value, kvMain creates
-// the app object (whose construction hands the delegate to the host).
-void kvInit();
-int kvMain();
 
 class KvGlfwVideoMode : public Object {
 public:
@@ -47,8 +38,6 @@ public:
     KvDisplayMode* GetDesktopMode() override;
     void SetSwapInterval(int interval) override;
     String PathToFilePath(String path) override;
-    unsigned char* LoadImageData(String path, int* width, int* height, int* depth) override;
-    unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;
 
     virtual void SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
                                bool fullscreen);
@@ -86,12 +75,4 @@ private:
     GLFWwindow* window = nullptr;
     // The GLFW joystick behind each unit, -1 for none; rescanned whenever unit 0 is polled.
     int pjoys[4] = {-1, -1, -1, -1};
-};
-
-class KvTarvikGame : public KvGlfwGame {
-public:
-    ~KvTarvikGame() override;
-
-    // The process: GLFW, the host, signals, locale, the collector, the globals, the app, the loop.
-    static void Main(int argc, char** argv);
 };

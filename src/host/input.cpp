@@ -1,7 +1,7 @@
 // Key states persist until the matching release; hits and characters live for one update and
 // are cleared through the hit queue, so the end of an update touches only the keys that were
 // hit. The left button and the first touch are one pointer and mirror each other.
-#include "host/input.h"
+#include "host/input_device.h"
 
 #include "host/game.h"
 #include "host/keys.h"

@@ -2,6 +2,25 @@
 // into the one 512-code space, and the characters that editing keys type.
 #pragma once
 
+// Keyboard codes the game and the host name.
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyTab = 9;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyShift = 16;
+constexpr int kKeyCtrl = 17;
+constexpr int kKeyEscape = 27;
+constexpr int kKeySpace = 32;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+constexpr int kKeyDelete = 46;
+constexpr int kKeyF1 = 112;
+constexpr int kKeyF2 = 113;
+constexpr int kKeyF4 = 115;
+constexpr int kKeyF11 = 122;
+constexpr int kKeyTilde = 192;
+
 // Named codes outside the keyboard range.
 constexpr int kKeyMouseLeft = 1;
 constexpr int kKeyJoystickBase = 256;

@@ -6,9 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/files.h"
-#include "host/game.h"
 #include "net/async.h"
+#include "platform/file_loader.h"
 #include "runtime/errors.h"
 
 namespace {
@@ -46,7 +45,9 @@ bool KvDataBuffer::_New(int size, void* bytes) {
 bool KvDataBuffer::_Load(String path) {
     if (data) return false;
     int size = 0;
-    unsigned char* bytes = KvGame::_game->LoadData(path, &size);
+    FileLoader* loader = file_loader();
+    if (!loader) return false;
+    unsigned char* bytes = loader->LoadData(path, &size);
     if (!bytes) return false;
     data = bytes;
     length = size;

@@ -1,14 +1,27 @@
 // Array<T>: fixed-length storage held in one collected object, copied by reference.
-// Each element type has one permanent shared empty representation; indexing is unchecked,
-// so every caller keeps its indices in range.
+// Each element type has one permanent shared empty representation. Every caller keeps its
+// indices in range; debug and sanitizer builds check that at each index and stop at a fault.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <new>
 #include <type_traits>
 
 #include "runtime/gc.h"
 #include "runtime/string.h"
+
+#if !defined(NDEBUG) || defined(TOLVANE_BOUNDS_CHECKS)
+constexpr bool kArrayBoundsChecks = true;
+#else
+constexpr bool kArrayBoundsChecks = false;
+#endif
+
+[[noreturn]] inline void array_index_fault(int index, int length) {
+    std::fprintf(stderr, "Array index %d out of range 0..%d\n", index, length - 1);
+    std::abort();
+}
 
 template <class T>
 class Array {
@@ -49,7 +62,12 @@ public:
     }
 
     int Length() const { return rep->length; }
-    T& operator[](int index) const { return rep->elements()[index]; }
+    T& operator[](int index) const {
+        if constexpr (kArrayBoundsChecks) {
+            if (index < 0 || index >= rep->length) array_index_fault(index, rep->length);
+        }
+        return rep->elements()[index];
+    }
     T* begin() const { return rep->elements(); }
     T* end() const { return rep->elements() + rep->length; }
 

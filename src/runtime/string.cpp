@@ -340,3 +340,9 @@ void t_create(int count, String* slots, const String* from) {
 void t_destroy(int count, String* slots) {
     for (int i = 0; i < count; ++i) slots[i].~String();
 }
+
+std::string to_utf8(const String& text) {
+    std::string bytes(text.Utf8Length(), '\0');
+    text.EncodeUtf8(bytes.data());
+    return bytes;
+}

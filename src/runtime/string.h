@@ -94,6 +94,9 @@ void t_destroy(int count, String* slots);
 // first invalid or cut-short sequence, where each caller has its own fallback.
 bool decode_utf8(const unsigned char* bytes, size_t count, std::u16string& units);
 
+// The UTF-8 form of a string: file names, the saved state and network text are UTF-8 here.
+std::string to_utf8(const String& text);
+
 // The number parser behind ToInt: the C library's atoi rules (leading white space, optional
 // sign, decimal digits) with out-of-range values saturated instead of undefined.
 int parse_int(const char* text);

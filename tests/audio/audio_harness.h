@@ -13,7 +13,7 @@
 
 // Chooses the decoder by the path's extension, as the desktop host does, but opens the path
 // as it stands (no data-folder mapping) and counts nothing.
-class TestHost : public KvGame {
+class SoundFileHost : public KvGame {
 public:
     unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;
     String last_path;  // the path of the latest request, as the device passed it on

@@ -65,7 +65,7 @@ Recorded record(const std::function<void(gxtkAudio*, Timeline*)>& script) {
     ChildRun run = run_in_child([&] {
         use_openal("wave", "[general]\nchannels=stereo\nsample-type=int16\nfrequency=48000\nperiod_size=480\n"
                            "[wave]\nfile=" + output + "\n");
-        TestHost host;
+        SoundFileHost host;
         gxtkAudio* audio = new gxtkAudio();
         CHILD_CHECK(audio->alcContext != nullptr);
         Timeline timeline;
@@ -208,7 +208,7 @@ TEST(DeviceSources, BusyChannelBorrowsTheSourceOfTheLowestIdleEffectChannel) {
     ChildRun run = run_in_child([] {
         // Four sources in all: the music channel's and three for effects.
         use_openal("null", "[general]\nsources=4\n");
-        TestHost host;
+        SoundFileHost host;
         gxtkAudio* audio = new gxtkAudio();
         gxtkSample* tone = load_or_die(audio, tone_path());
         ALuint music_source = audio->channels[kAudioMusicChannel].source;
@@ -244,7 +244,7 @@ TEST(DeviceWithoutHardware, SaysSoOnceAndThenDoesNothing) {
     jingle_path();
     ChildRun run = run_in_child([] {
         use_openal("no-such-driver");
-        TestHost host;
+        SoundFileHost host;
         gxtkAudio* audio = new gxtkAudio();
         CHILD_CHECK(audio->alcDevice == nullptr && audio->alcContext == nullptr);
         gxtkSample* tone = audio->LoadSample(String(tone_path().c_str()));

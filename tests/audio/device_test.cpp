@@ -16,7 +16,7 @@ class Device : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         use_openal("null");
-        host = new TestHost;
+        host = new SoundFileHost;
         audio = new gxtkAudio();
         ASSERT_NE(audio->alcContext, nullptr);
         // As at start-up: the roots are queued once their globals have their values.
@@ -48,12 +48,12 @@ protected:
         ASSERT_EQ(source_state(channel), AL_STOPPED);
     }
 
-    static TestHost* host;
+    static SoundFileHost* host;
     static gxtkAudio* audio;
     static std::string tone_path, blip_path;
 };
 
-TestHost* Device::host;
+SoundFileHost* Device::host;
 gxtkAudio* Device::audio;
 std::string Device::tone_path, Device::blip_path;
 

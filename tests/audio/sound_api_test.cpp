@@ -16,7 +16,7 @@ class SoundApi : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         use_openal("null");
-        host = new TestHost;
+        host = new SoundFileHost;
         kv_audio_SetAudioDevice(new gxtkAudio());
         gc_mark();
         tone_path = temp_path("tone.wav");
@@ -35,11 +35,11 @@ protected:
 
     static ALuint source(int channel) { return kv_audio_device->channels[channel].source; }
 
-    static TestHost* host;
+    static SoundFileHost* host;
     static std::string tone_path, tune_path;
 };
 
-TestHost* SoundApi::host;
+SoundFileHost* SoundApi::host;
 std::string SoundApi::tone_path, SoundApi::tune_path;
 
 TEST_F(SoundApi, LoadedSoundPlaysOnItsChannel) {

@@ -10,14 +10,14 @@ namespace {
 class Sounds : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = &TestHost::Start();
+        host = &HeadlessGameHost::Start();
         app = host->app;
         host->FinishLoading();
         app->m_settings[kSetSoundMode] = 1;
         app->p_StopTune();
         app->m_tune = String();
     }
-    TestHost* host = nullptr;
+    HeadlessGameHost* host = nullptr;
     c_MyApp* app = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/globals.h"
-#include "host/input.h"
+#include "host/input_device.h"
 #include "test_host.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 class Controls : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = &TestHost::Start();
+        host = &HeadlessGameHost::Start();
         app = host->app;
         host->FinishLoading();
         app->p_iCade(0);
@@ -26,7 +26,7 @@ protected:
         }
         app->p_iCade(0);
     }
-    TestHost* host = nullptr;
+    HeadlessGameHost* host = nullptr;
     c_MyApp* app = nullptr;
     c_InputDevice* input = nullptr;
 };

@@ -13,7 +13,7 @@ constexpr int kAdvance = 7, kLineHeight = 10;
 
 // A bare app object (not the running one) with a font slot of the game's metrics.
 c_MyApp* make_app() {
-    TestHost::Start();
+    HeadlessGameHost::Start();
     c_MyApp* app = new c_MyApp;
     app->m_font = kImgFont;
     app->m_imageInfo[3 * kImgFont] = kAdvance;

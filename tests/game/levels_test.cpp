@@ -25,7 +25,7 @@ float& field(c_MyApp* app, int c, int r, int f) { return app->m_grid[cell_index(
 
 // Runs steps A..D (or fewer) of level `level` at difficulty `difficulty` seeded by clock `ms`.
 void generate(c_MyApp* app, int ms, int steps = 4, int level = 1, int difficulty = 2) {
-    TestHost::Start().clockMs = ms;
+    HeadlessGameHost::Start().clockMs = ms;
     app->m_difficulty = difficulty;
     app->m_vars[kVarLevel] = static_cast<float>(level - 1);
     app->p_GetLevelA();
@@ -374,7 +374,7 @@ TEST(Levels, FlagSpotWithoutAFreeSlotIsCleared) {
 // The level intro in the running game: the three later steps come on intro frames 5, 10 and
 // 15 and leave the same level as the four steps run back to back.
 TEST(Levels, IntroBuildsTheWholeLevelInFrameOrder) {
-    TestHost& host = TestHost::Start();
+    HeadlessGameHost& host = HeadlessGameHost::Start();
     host.FinishLoading();
     c_MyApp* game = host.app;
     game->m_difficulty = 2;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/globals.h"
-#include "host/input.h"
+#include "host/input_device.h"
 #include "test_host.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr float kDegrees = 0.0174532924f;
 class Menu : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = &TestHost::Start();
+        host = &HeadlessGameHost::Start();
         app = host->app;
         host->FinishLoading();
         host->Render();  // fits the screen, so pointer positions map one to one
@@ -77,7 +77,7 @@ protected:
         }
         return false;
     }
-    TestHost* host = nullptr;
+    HeadlessGameHost* host = nullptr;
     c_MyApp* app = nullptr;
 };
 
@@ -342,7 +342,7 @@ TEST_F(Menu, CogClickOpensTheOptions) {
 
 // Hit tests on a bare app object with a 64 x 32 image; each case writes the touch tables anew.
 c_MyApp* hit_app() {
-    TestHost::Start();
+    HeadlessGameHost::Start();
     c_MyApp* app = new c_MyApp;
     app->m_imageInfo[3 * kImgButtons] = 64;
     app->m_imageInfo[3 * kImgButtons + 1] = 32;

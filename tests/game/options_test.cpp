@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/globals.h"
-#include "host/input.h"
+#include "host/input_device.h"
 #include "test_host.h"
 
 namespace {
@@ -36,7 +36,7 @@ std::string drawn_text(const c_MyApp* app, float r, float g, float b) {
 std::string highlighted_row(const c_MyApp* app) { return drawn_text(app, 0, 180, 255); }
 
 // The saved state's fields.
-std::vector<std::string> saved_fields(const TestHost* host) {
+std::vector<std::string> saved_fields(const HeadlessGameHost* host) {
     std::vector<std::string> fields;
     std::string state = text_of(host->savedState), field;
     for (char c : state) {
@@ -67,7 +67,7 @@ int exit_status_of(Body child) {
 class Options : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = &TestHost::Start();
+        host = &HeadlessGameHost::Start();
         app = host->app;
         host->FinishLoading();
         host->Render();  // fits the screen, so pointer positions map one to one
@@ -149,7 +149,7 @@ protected:
         }
         return false;
     }
-    TestHost* host = nullptr;
+    HeadlessGameHost* host = nullptr;
     c_MyApp* app = nullptr;
 };
 

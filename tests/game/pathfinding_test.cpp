@@ -193,7 +193,7 @@ std::vector<float> swept_field(c_MyApp* app, int c0, int r0, int passes) {
 }
 
 TEST(DistanceFieldLimits, MatchesTheGrowingSquareSweepOnGeneratedCaves) {
-    TestHost& host = TestHost::Start();
+    HeadlessGameHost& host = HeadlessGameHost::Start();
     c_MyApp* app = bare_app();
     struct Origin { int c, r, passes; };
     for (int clock : {1000, 424242}) {

@@ -22,7 +22,7 @@ constexpr int kKeyFire = 'Z';
 class Play : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = &TestHost::Start();
+        host = &HeadlessGameHost::Start();
         app = host->app;
         host->FinishLoading();
         for (int key : {kKeyEnter, kKeyEscape, kKeyLeft, kKeyUp, kKeyRight, kKeyDown, kKeyFire}) host->KeyUp(key);
@@ -124,6 +124,6 @@ protected:
         return n;
     }
 
-    TestHost* host = nullptr;
+    HeadlessGameHost* host = nullptr;
     c_MyApp* app = nullptr;
 };

@@ -18,7 +18,7 @@ void mark_scores(c_MyApp* app) {
 
 // A bare app object, not the running one.
 c_MyApp* score_app() {
-    TestHost::Start();
+    HeadlessGameHost::Start();
     c_MyApp* app = new c_MyApp;
     mark_scores(app);
     return app;
@@ -81,7 +81,7 @@ TEST(HighscoreTables, FinishedGameEntersItsDifficultysTables) {
 }
 
 TEST(HighscoreTables, DifficultyOutsideTheTablesRecordsNothingButStillSaves) {
-    TestHost& host = TestHost::Start();
+    HeadlessGameHost& host = HeadlessGameHost::Start();
     c_MyApp* app = score_app();
     std::vector<int> before(&app->m_scores[0], &app->m_scores[0] + kScoresCount);
     int saves = host.saves;
@@ -97,7 +97,7 @@ TEST(HighscoreTables, DifficultyOutsideTheTablesRecordsNothingButStillSaves) {
 }
 
 TEST(HighscoreTables, ReturnToTheMenuRecordsTheGameAndSaves) {
-    TestHost& host = TestHost::Start();
+    HeadlessGameHost& host = HeadlessGameHost::Start();
     c_MyApp* app = host.app;
     host.FinishLoading();
     for (int i = 0; i < kScoresCount; ++i) app->m_scores[i] = 0;

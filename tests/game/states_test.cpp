@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "game/globals.h"
-#include "host/input.h"
+#include "host/input_device.h"
 #include "test_host.h"
 
 namespace {
@@ -15,16 +15,16 @@ namespace {
 class States : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = &TestHost::Start();
+        host = &HeadlessGameHost::Start();
         app = host->app;
     }
-    TestHost* host = nullptr;
+    HeadlessGameHost* host = nullptr;
     c_MyApp* app = nullptr;
 };
 
 TEST_F(States, CreationStartsTheMenuAndTheLoader) {
-    // The first test to run sees the app as created.
-    if (app->m_reload == 0) GTEST_SKIP() << "loader already finished by an earlier test";
+    app = host->Restart();
+    EXPECT_NE(app->m_reload, 0) << "the loader starts with the app";
     EXPECT_EQ(app->m_gameState, kStateMenu);
     EXPECT_EQ(kv_app__updateRate, 60);
     EXPECT_EQ(app->m_difficulty, 2);

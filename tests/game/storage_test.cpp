@@ -10,7 +10,7 @@ namespace {
 class Storage : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = &TestHost::Start();
+        host = &HeadlessGameHost::Start();
         app = new c_MyApp;  // a bare app: loading and saving only touch its tables
         for (int i = 0; i < kSettingsCount; ++i) app->m_settings[i] = 0;
         app->m_settings[kSetSoundMode] = 1;
@@ -22,7 +22,7 @@ protected:
         return host->savedState.Split(String("|"));
     }
 
-    TestHost* host = nullptr;
+    HeadlessGameHost* host = nullptr;
     c_MyApp* app = nullptr;
 };
 

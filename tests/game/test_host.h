@@ -8,10 +8,13 @@
 #include "game/app.h"
 #include "host/game.h"
 
-class TestHost : public KvGame {
+class HeadlessGameHost : public KvGame {
 public:
     // Starts the runtime, the game module and the app once per test program, at this size.
-    static TestHost& Start(int width = 640, int height = 480);
+    static HeadlessGameHost& Start(int width = 640, int height = 480);
+    // The program started afresh on this host with nothing stored: every module global back at
+    // its start value, a new app and new devices. For tests that must see creation itself.
+    c_MyApp* Restart();
 
     c_MyApp* app = nullptr;
     int clockMs = 0;

@@ -53,7 +53,7 @@ protected:
         return (new c_Image)->m_new()->p_Init(surface, 2, c_Image::CenterHandle);
     }
 
-    TestHost host;
+    ImageFolderHost host;
     CountingGraphics* device = nullptr;
 };
 

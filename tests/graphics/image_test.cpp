@@ -38,7 +38,7 @@ protected:
         write_file(host.dataFolder + "/" + name, png_bytes(w, h, channels, pixels));
     }
 
-    TestHost host;
+    ImageFolderHost host;
 };
 
 TEST_F(ImageTest, FontStripOfNinetySixFramesWithSideBorders) {

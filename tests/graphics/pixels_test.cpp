@@ -60,7 +60,7 @@ protected:
         return surface;
     }
 
-    TestHost host;
+    ImageFolderHost host;
     TestWindow window;
     gxtkGraphics* device = nullptr;
 };

@@ -26,7 +26,7 @@ protected:
         return surface;
     }
 
-    TestHost host;
+    ImageFolderHost host;
     gxtkGraphics* device = nullptr;
 };
 

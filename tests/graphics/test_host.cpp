@@ -12,7 +12,7 @@
 
 #include "graphics/image_decode.h"
 
-unsigned char* TestHost::LoadImageData(String path, int* width, int* height, int* depth) {
+unsigned char* ImageFolderHost::LoadImageData(String path, int* width, int* height, int* depth) {
     std::string name = path.ToCString().c_str();
     const std::string scheme = "tarvik://data/";
     if (name.rfind(scheme, 0) != 0) return nullptr;

@@ -11,7 +11,7 @@
 
 struct GLFWwindow;
 
-class TestHost : public KvGame {
+class ImageFolderHost : public KvGame {
 public:
     int deviceWidth = 640;  // the size of TestWindow
     int deviceHeight = 480;

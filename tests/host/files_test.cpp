@@ -16,8 +16,8 @@
 
 #include "fake_system.h"
 #include "host/data_path.h"
-#include "host/files.h"
 #include "host/glfw_game.h"
+#include "platform/file_loader.h"
 #include "scratch_folder.h"
 
 namespace {

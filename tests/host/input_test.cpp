@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/game.h"
-#include "host/input.h"
+#include "host/input_device.h"
 #include "host/keys.h"
 
 namespace {

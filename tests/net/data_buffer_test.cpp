@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "host/game.h"
 #include "net/async.h"
 #include "net_test_support.h"
+#include "platform/file_loader.h"
 
 namespace {
 
@@ -222,6 +223,22 @@ TEST(DataBufferErrorsDeathTest, UnknownEncodingIsARuntimeError) {
         ::testing::ExitedWithCode(255), "Invalid string encoding:UTF8");
 }
 
+// Stands in for the host while it lives: reads the path as a plain file name.
+class PlainFileLoader : public FileLoader {
+public:
+    PlainFileLoader() { set_file_loader(this); }
+    ~PlainFileLoader() { set_file_loader(nullptr); }
+
+    unsigned char* LoadData(String path, int* length) override {
+        FILE* file = std::fopen(to_utf8(path).c_str(), "rb");
+        if (!file) return nullptr;
+        auto* bytes = static_cast<unsigned char*>(std::malloc(64));
+        *length = static_cast<int>(std::fread(bytes, 1, 64, file));
+        std::fclose(file);
+        return bytes;
+    }
+};
+
 class DataBufferLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -235,7 +252,7 @@ protected:
     }
     void TearDown() override { unlink(path.c_str()); }
 
-    KvGame host;
+    PlainFileLoader loader;
     std::string path;
 };
 
@@ -248,6 +265,10 @@ TEST_F(DataBufferLoadTest, LoadGivesTheWholeFile) {
 
 TEST_F(DataBufferLoadTest, MissingFileGivesNone) {
     EXPECT_EQ(c_DataBuffer::m_Load(String((path + ".missing").c_str())), nullptr);
+}
+
+TEST(DataBufferLoad, GivesNoneWhileNoHostReadsFiles) {
+    EXPECT_EQ(c_DataBuffer::m_Load(String("/dev/null")), nullptr);
 }
 
 class LoadingThread : public c_Thread {

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "host/files.h"
 #include "net_test_support.h"
 
 namespace {

@@ -258,3 +258,13 @@ TEST(Arrays, NewElementsStartEmptyAndCopiesShareStorage) {
 }
 
 }  // namespace
+
+TEST(ArraysDeathTest, AnIndexOutsideTheArrayStopsCheckedBuilds) {
+    if (!kArrayBoundsChecks) GTEST_SKIP() << "release builds index unchecked";
+    Array<int> three(3);
+    three[2] = 7;
+    EXPECT_EQ(three[2], 7);
+    EXPECT_DEATH(three[3] = 1, "Array index 3 out of range 0..2");
+    EXPECT_DEATH(three[-1] = 1, "Array index -1 out of range");
+    EXPECT_DEATH(Array<float>()[0] = 1, "out of range");
+}

@@ -1,6 +1,6 @@
 // The app module's host side. The device size is cached and refreshed only at the start of an
 // update or a render, so the game sees one consistent size for the whole callback.
-#include "host/app.h"
+#include "app/app.h"
 
 #include <cstdint>
 
@@ -26,6 +26,8 @@ c_DisplayMode* c_DisplayMode::m_new2() { return this; }
 
 void kv_app_InitGlobals() {
     kv_app__game = KvGame::_game;
+    kv_app__app = nullptr;
+    kv_app__delegate = nullptr;
     kv_app__devWidth = 0;
     kv_app__devHeight = 0;
     gc_assign(kv_app__displayModes, Array<c_DisplayMode*>());
@@ -78,5 +80,15 @@ int kv_app_EnumDisplayModes() {
     c_DisplayMode* desktopSize = desktop ? (new c_DisplayMode)->m_new(desktop->width, desktop->height)
                                          : (new c_DisplayMode)->m_new(kv_app__devWidth, kv_app__devHeight);
     gc_assign(kv_app__desktopMode, desktopSize);
+    return 0;
+}
+
+c_DisplayMode* kv_app_DesktopMode() {
+    KvDisplayMode* desktop = kv_app__game->GetDesktopMode();
+    return desktop ? (new c_DisplayMode)->m_new(desktop->width, desktop->height) : nullptr;
+}
+
+int kv_app_SetDeviceWindow(int width, int height, int flags) {
+    kv_app__game->SetDeviceWindow(width, height, flags);
     return 0;
 }

@@ -1,14 +1,14 @@
-// File reading in fixed blocks: the size of a file is not asked for in advance, so pipes and
-// files that change while being read still come out whole and consistent.
-#include "host/files.h"
+// The one registered file loader, set by the host's construction and cleared by its
+// destruction; and reading a file in fixed blocks, so that the size of a file is not asked for
+// in advance and pipes and files that change while being read still come out whole.
+#include "platform/file_loader.h"
 
 #include <cstdlib>
 
-std::string to_utf8(const String& text) {
-    std::string bytes(text.Utf8Length(), '\0');
-    text.EncodeUtf8(bytes.data());
-    return bytes;
-}
+static FileLoader* registered = nullptr;
+
+FileLoader* file_loader() { return registered; }
+void set_file_loader(FileLoader* loader) { registered = loader; }
 
 unsigned char* read_whole_file(FILE* file, int* length) {
     constexpr size_t kBlock = 4096;

@@ -1,6 +1,6 @@
-// The process start-up: GLFW, the one host object, the signal handlers, the locale, the
-// collector and the module globals, then the app, whose construction hands the host its
-// delegate, and the loop. Kept apart from the host so that tests link the host without a game.
+// The program's host: the process start-up (GLFW, the one host object, the signal handlers, the
+// locale, the collector and the module globals, then the app, whose construction hands the host
+// its delegate, and the loop), and the media loaders the desktop host leaves to it.
 #include <GLFW/glfw3.h>
 
 #include <clocale>
@@ -8,12 +8,21 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/glfw_game.h"
+#include "app/media_loading.h"
+#include "app/tarvik_game.h"
 
 int argc = 0;
 char** argv = nullptr;
 
 KvTarvikGame::~KvTarvikGame() {}
+
+unsigned char* KvTarvikGame::LoadImageData(String path, int* width, int* height, int* depth) {
+    return load_image_data(*this, path, width, height, depth);
+}
+
+unsigned char* KvTarvikGame::LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) {
+    return load_audio_data(*this, path, length, channels, format, hertz);
+}
 
 void KvTarvikGame::Main(int arguments, char** values) {
     if (!glfwInit()) {

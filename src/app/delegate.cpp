@@ -1,14 +1,14 @@
 // The delegate turns the host's events into the app's hooks: it brackets each update with the
 // input device's begin and end, each render with the renderer's frame and the drawing API's
 // per-frame reset, and turns the close and back keys into the app's close and back hooks.
-#include "host/delegate.h"
+#include "app/delegate.h"
 
 #include "audio/device.h"
 #include "audio/sound_api.h"
 #include "graphics/drawing.h"
 #include "graphics/image.h"
 #include "graphics/renderer.h"
-#include "host/input.h"
+#include "host/input_device.h"
 #include "host/keys.h"
 
 c_App* kv_app__app = nullptr;

@@ -1,17 +1,16 @@
-// The program's own half of start-up: every module global gets its start value, in the order
-// the modules depend on each other, and the application object is created. The host calls
-// both from its entry; the game's test host calls them the same way.
+// The program's own half of start-up, the one place that knows every module: each module global
+// gets its start value, in the order the modules depend on each other, and the application object
+// is created. The program's host calls both from its entry; the game's test host does the same.
+#include "app/tarvik_game.h"
+#include "audio/device.h"
 #include "game/app.h"
 #include "game/globals.h"
 #include "graphics/drawing.h"
-#include "host/glfw_game.h"
-#include "host/input.h"
+#include "host/input_device.h"
 #include "net/async.h"
 #include "runtime/random.h"
 
 void kvInit() {
-    kv_app__app = nullptr;
-    kv_app__delegate = nullptr;
     kv_app_InitGlobals();
     kv_graphics_InitGlobals();
     kv_audio_device = nullptr;

@@ -1,12 +1,12 @@
 // The host's image and sound loaders: the host resolves and opens the file, the decoders read
 // it. The image decoder reports its pixels to the collector itself; sound blocks are counted
 // here, once, because the sound decoders leave that to whoever hands the block on.
+#include "app/media_loading.h"
+
 #include <cstdio>
 
 #include "audio/sound_decode.h"
 #include "graphics/image_decode.h"
-#include "host/glfw_game.h"
-#include "host/media_loading.h"
 
 unsigned char* load_image_data(KvGame& host, String path, int* width, int* height, int* depth) {
     FILE* file = host.OpenFile(path, String("rb"));
@@ -27,12 +27,4 @@ unsigned char* load_audio_data(KvGame& host, String path, int* length, int* chan
     std::fclose(file);
     if (samples) gc_ext_malloced(*length * *channels * *format);
     return samples;
-}
-
-unsigned char* KvGlfwGame::LoadImageData(String path, int* width, int* height, int* depth) {
-    return load_image_data(*this, path, width, height, depth);
-}
-
-unsigned char* KvGlfwGame::LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) {
-    return load_audio_data(*this, path, length, channels, format, hertz);
 }

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "host/delegate.h"
-#include "host/input.h"
+#include "app/delegate.h"
+#include "host/input_device.h"
 #include "host/keys.h"
 
 namespace {

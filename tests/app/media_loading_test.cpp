@@ -1,4 +1,4 @@
-// The host's image and sound loaders: the decoder is picked by the file's ending in any case,
+// The program's image and sound loaders: the decoder is picked by the file's ending in any case,
 // unknown endings and missing files give nothing, and a decoded sound block is reported to
 // the collector exactly once.
 #include <gtest/gtest.h>
@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "fake_system.h"
-#include "host/glfw_game.h"
-#include "scratch_folder.h"
+#include "app/media_loading.h"
+#include "host/scratch_folder.h"
 
 namespace {
 
@@ -24,13 +23,12 @@ std::string wave_file(int frames) {
 
 class MediaLoading : public ::testing::Test {
 protected:
-    FakeSystem system;
-    KvGlfwGame host{&system};
+    KvGame host;
     ScratchFolder folder;
     int length = 0, channels = 0, format = 0, hertz = 0;
 
     unsigned char* load_sound(const char* name) {
-        return host.LoadAudioData(String(name), &length, &channels, &format, &hertz);
+        return load_audio_data(host, String(name), &length, &channels, &format, &hertz);
     }
 };
 
@@ -60,14 +58,14 @@ TEST_F(MediaLoading, UnknownEndingsAndMissingFilesGiveNothing) {
 TEST_F(MediaLoading, DecodesImagesThroughTheHost) {
     ScratchFolder::write("dot.pgm", std::string("P5 2 1 255\n") + char(0x40) + char(0x80));
     int width = 0, height = 0, depth = 0;
-    unsigned char* pixels = host.LoadImageData(String("dot.pgm"), &width, &height, &depth);
+    unsigned char* pixels = load_image_data(host, String("dot.pgm"), &width, &height, &depth);
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(width, 2);
     EXPECT_EQ(height, 1);
     EXPECT_EQ(depth, 1);
     EXPECT_EQ(pixels[1], 0x80);
     std::free(pixels);
-    EXPECT_EQ(host.LoadImageData(String("gone.png"), &width, &height, &depth), nullptr);
+    EXPECT_EQ(load_image_data(host, String("gone.png"), &width, &height, &depth), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The app module's host side: the module globals through which game code reaches the host
-// (update rate, clock, cached device size, display modes, saved state, ending the app) and the
-// display-mode list. The app class and the delegate that feeds it live in host/delegate.h.
+// The app module: the c_App base class that the game extends, and the module functions through
+// which the game reaches the host (update rate, clock, cached device size, display modes and the
+// window, saved state, ending the app). The delegate that feeds the app lives in app/delegate.h.
 #pragma once
 
 #include "host/game.h"
@@ -38,7 +38,28 @@ public:
     Array<c_DisplayMode*> p_ToArray() { return ToArray(); }
 };
 
+class c_App : public Object {
+public:
+    // The tail of every app constructor: there is one app per process, and making it creates
+    // the delegate and hands it to the host.
+    c_App* m_new();
+
+    virtual int p_OnCreate() { return 0; }
+    virtual int p_OnSuspend() { return 0; }
+    virtual int p_OnResume() { return 0; }
+    virtual int p_OnUpdate() { return 0; }
+    virtual int p_OnRender() { return 0; }
+    int p_OnResize() { return 0; }
+    int p_OnLoading() { return 0; }
+    int p_OnClose();
+    int p_OnBack();
+};
+
+class c_GameDelegate;
+
 extern KvGame* kv_app__game;
+extern c_App* kv_app__app;
+extern c_GameDelegate* kv_app__delegate;
 extern int kv_app__updateRate;
 extern int kv_app__devWidth;
 extern int kv_app__devHeight;
@@ -57,3 +78,9 @@ int kv_app_SaveState(String state);
 [[noreturn]] void kv_app_EndApp();
 int kv_app_ValidateDeviceWindow(bool notifyApp);
 int kv_app_EnumDisplayModes();
+
+// The window: the desktop's size as the host reports it now (none when it cannot tell), and
+// re-creating the window at a size, full screen when flags has kWindowFullscreen.
+constexpr int kWindowFullscreen = 1;
+c_DisplayMode* kv_app_DesktopMode();
+int kv_app_SetDeviceWindow(int width, int height, int flags);

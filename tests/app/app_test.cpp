@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "host/app.h"
-#include "scratch_folder.h"
+#include "app/app.h"
+#include "host/scratch_folder.h"
 
 namespace {
 
