@@ -1,6 +1,6 @@
-// The cost of one collector step while a live heap of 1, 10 or 100 MiB is kept and 16 KiB of
-// garbage is made before every step, and how much of each full collection's marking the
-// incremental steps had already done.
+// The cost of one collector step together with the 16 KiB of allocation before it (which pays
+// the sweep and the destructors), while a live heap of 1, 10 or 100 MiB is kept, and how much of
+// each full collection's marking the incremental steps had already done.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -56,12 +56,12 @@ void BM_CollectorStep(benchmark::State& state) {
     int full_collections = 0;
     double slowest_full_us = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        // The garbage is made inside the timing: allocation pays the lazy sweep and the
+        // destructors of earlier garbage, and that is part of what a step costs the game.
+        auto start = std::chrono::steady_clock::now();
         make_garbage();
         bool full = gc_new_bytes + gc_ext_new_bytes > kGcFullCollectBytes;
         int marked_before = gc_marked_bytes;
-        state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
         gc_collect(delegate);
         double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         if (full) {

@@ -3,22 +3,17 @@
 #include <cmath>
 
 #include "game/app.h"
+#include "game/asset_banks.h"
 #include "game/globals.h"
 #include "graphics/drawing.h"
 
 namespace {
 
+constexpr int kFontAdvance = 7;
+constexpr int kFontLineHeight = 10;
 
-// One loader step: up to two images and up to two sounds. Slot 0 or sound 0 means none.
-struct ImageLoad {
-    int slot;
-    const char* name;
-    int w, h, frames;
-};
-struct LoaderStep {
-    ImageLoad images[2];
-    int sounds[2];
-};
+}  // namespace
+
 const LoaderStep kLoaderSteps[] = {
     {{{kImgIcons, "common/icons", 32, 32, 16}}, {96}},
     {{{kImgButtons, "common/Buttons", 64, 64, 16}}, {1}},
@@ -40,13 +35,7 @@ const LoaderStep kLoaderSteps[] = {
     {{}, {4, 5}},
     {{}, {31, 6}},
 };
-constexpr int kLoaderStepCount = sizeof kLoaderSteps / sizeof kLoaderSteps[0];
-
-const char* const kFontName = "fonts/shadow_editundo";
-constexpr int kFontAdvance = 7;
-constexpr int kFontLineHeight = 10;
-
-}  // namespace
+const int kLoaderStepCount = sizeof kLoaderSteps / sizeof kLoaderSteps[0];
 
 void c_MyApp::ChooseResolution() {
     int width = kv_app_DeviceWidth(), height = kv_app_DeviceHeight();
@@ -76,12 +65,12 @@ int c_MyApp::p_LoadImg(int slot, const String& name, int w, int h, int frames, i
 }
 
 int c_MyApp::p_LoadFont(int slot, const String& name, int advance, int lineHeight) {
-    int cell = 16 * m_hdLevel;
+    int cell = kFontCell * m_hdLevel;
     gc_assign(m_images[slot], static_cast<c_Image*>(nullptr));
-    gc_assign(m_images[slot], kv_graphics_LoadImage2(ImageFileName(name), cell, cell, 128, 1));
+    gc_assign(m_images[slot], kv_graphics_LoadImage2(ImageFileName(name), cell, cell, kFontGlyphs, 1));
     m_imageInfo[3 * slot] = advance;
     m_imageInfo[3 * slot + 1] = lineHeight;
-    m_imageInfo[3 * slot + 2] = 128;
+    m_imageInfo[3 * slot + 2] = kFontGlyphs;
     m_font = slot;
     return 0;
 }

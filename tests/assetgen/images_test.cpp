@@ -1,6 +1,6 @@
 // The generated image sheets, read back with stb_image: sizes against the asset table at
-// every level, frames where the loader's grid walk will look for them, no blank frames, and
-// the same pictures at every level.
+// every level, frames where the framework's image loader cuts them, no blank frames, and the
+// same pictures at every level.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -11,6 +11,8 @@
 
 #include "asset_table.h"
 #include "assetgen/data_files.h"
+#include "graphics/image.h"
+#include "graphics/surface.h"
 
 using assetgen::ImageAsset;
 using assetgen::kImages;
@@ -43,28 +45,6 @@ std::vector<const Level*> levels_of(const ImageAsset& asset) {
   return out;
 }
 
-struct Origin {
-  int x, y;
-};
-
-// The image loader's walk over a grid: across each row, then down, failing when a frame
-// would not fit inside the surface.
-std::optional<std::vector<Origin>> loader_cut(int surface_w, int surface_h, int w, int h, int count) {
-  std::vector<Origin> frames;
-  int cx = 0, cy = 0;
-  for (int i = 0; i < count; ++i) {
-    if (cx + w > surface_w) {
-      cy += h;
-      if (w > surface_w) return std::nullopt;
-      cx = 0;
-    }
-    if (cy + h > surface_h) return std::nullopt;
-    frames.push_back({cx, cy});
-    cx += w;
-  }
-  return frames;
-}
-
 double frame_ink(const Pixels& p, int x0, int y0, int w, int h) {
   double sum = 0;
   for (int y = y0; y < y0 + h; ++y)
@@ -85,17 +65,22 @@ TEST(GeneratedImages, EverySheetHasTheTableSizeAtEveryLevel) {
   }
 }
 
+// The framework's image cuts each sheet as the game asks for it; a frame outside the surface
+// would stop the program, so reaching the checks already means every frame fits.
 TEST(GeneratedImages, LoaderFindsEveryFrameInTheCellItWasDrawnIn) {
+  gc_init_lists();
   for (const ImageAsset& asset : kImages) {
     for (const Level* level : levels_of(asset)) {
       SCOPED_TRACE(image_file(asset, *level));
       const int w = asset.cell_w * level->scale, h = asset.cell_h * level->scale;
-      auto frames = loader_cut(sheet_width(asset, level->scale), sheet_height(asset, level->scale), w,
-                               h, asset.frames);
-      ASSERT_TRUE(frames.has_value()) << "the loader would report a frame outside the surface";
+      gxtkSurface* sheet = new gxtkSurface;
+      sheet->SetSize(sheet_width(asset, level->scale), sheet_height(asset, level->scale), 4);
+      c_Image* image = (new c_Image)->m_new()->p_Init2(sheet, 0, 0, w, h, asset.frames, 0, nullptr, 0, 0,
+                                                      sheet->Width(), sheet->Height());
+      ASSERT_EQ(image->m_frames.Length(), asset.frames);
       for (int f = 0; f < asset.frames; ++f) {
-        EXPECT_EQ((*frames)[f].x, (f % asset.columns) * w) << "frame " << f;
-        EXPECT_EQ((*frames)[f].y, (f / asset.columns) * h) << "frame " << f;
+        EXPECT_EQ(image->m_frames[f]->m_x, (f % asset.columns) * w) << "frame " << f;
+        EXPECT_EQ(image->m_frames[f]->m_y, (f / asset.columns) * h) << "frame " << f;
       }
     }
   }

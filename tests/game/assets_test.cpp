@@ -1,11 +1,45 @@
-// The sound wrappers over the banks: effects rotate over 24 channels, the sound mode gates
-// effects and music, and "-1" replays the last tune.
+// The banks: every image the loader asks for is a sheet the generator writes at that size, and
+// the sound wrappers: effects rotate over 24 channels, the sound mode gates effects and music,
+// and "-1" replays the last tune.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "asset_table.h"
 #include "audio/sound_api.h"
+#include "game/asset_banks.h"
 #include "test_host.h"
 
 namespace {
+
+const assetgen::ImageAsset* generated_sheet(const char* name) {
+    for (const assetgen::ImageAsset& asset : assetgen::kImages) {
+        if (std::strcmp(asset.name, name) == 0) return &asset;
+    }
+    return nullptr;
+}
+
+TEST(ImageBanks, EveryImageTheLoaderAsksForIsASheetTheGeneratorWrites) {
+    int images = 0;
+    for (int step = 0; step < kLoaderStepCount; ++step) {
+        for (const ImageLoad& load : kLoaderSteps[step].images) {
+            if (load.slot == 0) continue;
+            ++images;
+            const assetgen::ImageAsset* sheet = generated_sheet(load.name);
+            ASSERT_NE(sheet, nullptr) << load.name << " is not generated";
+            EXPECT_EQ(sheet->cell_w, load.w) << load.name;
+            EXPECT_EQ(sheet->cell_h, load.h) << load.name;
+            EXPECT_EQ(sheet->frames, load.frames) << load.name;
+            EXPECT_TRUE(sheet->has_hd) << load.name << " is also loaded at the larger sizes";
+        }
+    }
+    EXPECT_EQ(images, 13);
+    const assetgen::ImageAsset* font = generated_sheet(kFontName);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->cell_w, kFontCell);
+    EXPECT_EQ(font->cell_h, kFontCell);
+    EXPECT_EQ(font->frames, kFontGlyphs);
+}
 
 class Sounds : public ::testing::Test {
 protected:

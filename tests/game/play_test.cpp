@@ -231,6 +231,7 @@ const PlantCase kPlantings[] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}};
 TEST_F(Play, PlantingFlagsScoresNSquaredAndRaisesTheSound) {
     for (const PlantCase& p : kPlantings) {
         OpenCave();
+        app->p_ResetParticles(app->m_maxParticles);  // only this planting's popup is left to find
         app->m_score = 0;
         for (int k = 0; k < p.flags; ++k) Object(10 + k)[kObjKind] = kKindFlagCarried + k;
         Var(kVarFlagsCarried) = static_cast<float>(p.flags);
