@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "host/files.h"
+#include "host/gamepad_mappings.h"
 #include "host/keys.h"
 #include "host/pad_layouts.h"
 #include "platform/executable_path.h"
@@ -330,6 +331,7 @@ void KvGlfwGame::OnWindowClose(GLFWwindow* window) {
 }
 
 void KvGlfwGame::Run() {
+    load_gamepad_mappings(stderr);
     SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
     StartGame();
     RunLoop();
