@@ -1,1 +1,2 @@
 tolvane_fuzzer(state_load SOURCES state_load_fuzz.cpp LIBS tolvane_host)
+tolvane_fuzzer(gamepad_mapping_line SOURCES gamepad_mapping_line_fuzz.cpp LIBS tolvane_host)

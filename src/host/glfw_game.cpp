@@ -11,9 +11,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/file_loader.h"
+#include "host/gamepad_mappings.h"
 #include "host/keys.h"
+#include "host/pad_layouts.h"
 #include "platform/executable_path.h"
+#include "platform/file_loader.h"
 #include "platform/url_opener.h"
 
 int glfwGraphicsSeq = 0;
@@ -24,7 +26,6 @@ namespace {
 
 constexpr int kMaxCatchUpUpdates = 4;
 constexpr int kMaxVideoModes = 1024;
-constexpr int kJoystickAxes = 6;
 constexpr int kJoystickScan = 16;
 
 class GlfwSystem : public HostSystem {
@@ -47,28 +48,13 @@ public:
     const unsigned char* JoystickButtons(int joystick, int* count) override {
         return glfwGetJoystickButtons(joystick, count);
     }
+    bool GamepadState(int joystick, GLFWgamepadstate* state) override {
+        return glfwGetGamepadState(joystick, state) == GLFW_TRUE;
+    }
 
 private:
     KvGlfwGame* host;
 };
-
-// Where each stick and trigger output comes from: an axis, a negated axis or a button.
-struct StickSource {
-    enum Kind { kAxis, kNegatedAxis, kButton } kind;
-    int index;
-};
-
-// Outputs joyx[0], joyy[0], joyz[0], joyx[1], joyy[1], joyz[1]. Layout P is the 14-button,
-// 5-axis pad whose triggers share one axis; layout G is every other pad.
-constexpr StickSource kSticksP[6] = {{StickSource::kAxis, 0},        {StickSource::kAxis, 1},
-                                     {StickSource::kAxis, 2},        {StickSource::kAxis, 4},
-                                     {StickSource::kNegatedAxis, 3}, {StickSource::kNegatedAxis, 2}};
-constexpr StickSource kSticksG[6] = {{StickSource::kAxis, 0},        {StickSource::kAxis, 1},
-                                     {StickSource::kButton, 6},      {StickSource::kAxis, 2},
-                                     {StickSource::kNegatedAxis, 3}, {StickSource::kButton, 7}};
-// Output buttons 0 to 13 by source button; negative numbers count from the end of the list.
-constexpr int kButtonsP[14] = {0, 1, 2, 3, 4, 5, 6, 7, -4, -3, -2, -1, 8, 9};
-constexpr int kButtonsG[14] = {1, 2, 0, 3, 4, 5, 8, 9, -4, -3, -2, -1, 10, 11};
 
 // The primary monitor's video modes, at most kMaxVideoModes of them; null when there are none.
 const GLFWvidmode* primary_video_modes(int* count) {
@@ -130,52 +116,20 @@ bool KvGlfwGame::PollJoystick(int unit, Array<float> joyx, Array<float> joyy, Ar
     int joystick = pjoys[unit];
     if (joystick < 0) return false;
 
-    float axes[kJoystickAxes] = {};
+    GLFWgamepadstate gamepad;
+    if (system->GamepadState(joystick, &gamepad)) {
+        read_gamepad(gamepad, joyx, joyy, joyz, buttons);
+        return true;
+    }
+    // The axes are copied before the buttons are asked for, which may replace the system's arrays.
+    float axes[kPadAxes] = {};
     int axisCount = 0;
     const float* readAxes = system->JoystickAxes(joystick, &axisCount);
     if (!readAxes || axisCount < 0) axisCount = 0;
-    if (axisCount > kJoystickAxes) axisCount = kJoystickAxes;
-    for (int i = 0; i < axisCount; ++i) axes[i] = readAxes[i];
-
-    unsigned char pressed[32] = {};
-    int nb = 0;
-    const unsigned char* readButtons = system->JoystickButtons(joystick, &nb);
-    if (!readButtons || nb < 0) nb = 0;
-    if (nb > 32) nb = 32;
-    for (int i = 0; i < nb; ++i) pressed[i] = readButtons[i];
-
-    auto button = [&](int index) {
-        if (index < 0) index += nb;
-        return index >= 0 && index < 32 && pressed[index] == 1;
-    };
-    bool layoutP = nb == 14 && axisCount == 5;
-    const StickSource* sticks = layoutP ? kSticksP : kSticksG;
-    const int* sources = layoutP ? kButtonsP : kButtonsG;
-
-    float outputs[6];
-    for (int i = 0; i < 6; ++i) {
-        const StickSource& source = sticks[i];
-        switch (source.kind) {
-            case StickSource::kAxis:
-                outputs[i] = axes[source.index];
-                break;
-            case StickSource::kNegatedAxis:
-                outputs[i] = -axes[source.index];
-                break;
-            case StickSource::kButton:
-                outputs[i] = button(source.index) ? 1.0f : 0.0f;
-                break;
-        }
-    }
-    joyx[0] = outputs[0];
-    joyy[0] = outputs[1];
-    joyz[0] = outputs[2];
-    joyx[1] = outputs[3];
-    joyy[1] = outputs[4];
-    joyz[1] = outputs[5];
-
-    for (int i = 0; i < buttons.Length(); ++i) buttons[i] = false;
-    for (int i = 0; i < 14 && i < buttons.Length(); ++i) buttons[i] = button(sources[i]);
+    for (int i = 0; i < axisCount && i < kPadAxes; ++i) axes[i] = readAxes[i];
+    int buttonCount = 0;
+    const unsigned char* pressed = system->JoystickButtons(joystick, &buttonCount);
+    read_joystick(joystick_layout(buttonCount, axisCount), axes, pressed, buttonCount, joyx, joyy, joyz, buttons);
     return true;
 }
 
@@ -377,6 +331,7 @@ void KvGlfwGame::OnWindowClose(GLFWwindow* window) {
 }
 
 void KvGlfwGame::Run() {
+    load_gamepad_mappings(stderr);
     SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
     StartGame();
     RunLoop();

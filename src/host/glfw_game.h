@@ -43,7 +43,8 @@ public:
                                bool fullscreen);
     virtual KvGlfwVideoMode* GetGlfwDesktopMode();
     virtual Array<KvGlfwVideoMode*> GetGlfwVideoModes();
-    // Opens the 640 by 480 window, starts the game and runs the loop while the window is open.
+    // Adds the player's gamepad mappings, opens the 640 by 480 window, starts the game and runs
+    // the loop while the window is open.
     virtual void Run();
 
     // The loop alone, from the first frame until the window stops being open.

@@ -3,6 +3,8 @@
 // focus and joysticks with a fake clock and fake devices, without a window.
 #pragma once
 
+struct GLFWgamepadstate;
+
 class HostSystem {
 public:
     virtual ~HostSystem() {}
@@ -23,4 +25,7 @@ public:
     virtual bool JoystickPresent(int joystick) = 0;
     virtual const float* JoystickAxes(int joystick, int* count) = 0;
     virtual const unsigned char* JoystickButtons(int joystick, int* count) = 0;
+    // The joystick's state as a standard gamepad; false when the system has no gamepad mapping
+    // for it.
+    virtual bool GamepadState(int joystick, GLFWgamepadstate* state) = 0;
 };

@@ -1,6 +1,11 @@
 // The action table in normal and iCade modes, sticks and their thresholds, joystick codes,
-// the virtual pad, and the key latch that makes a held key count once.
+// a recognised gamepad's elements through the host's table to the actions, the virtual pad,
+// and the key latch that makes a held key count once.
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "game/globals.h"
 #include "host/input_device.h"
@@ -20,9 +25,11 @@ protected:
         input = kv_input_device;
     }
     void TearDown() override {
+        host->gamepad = nullptr;
         host->ReleaseKeys();
         for (int unit = 0; unit < 4; ++unit) {
-            for (int i = 0; i < 2; ++i) input->joyStates[unit]->joyx[i] = input->joyStates[unit]->joyy[i] = 0;
+            c_JoyState* state = input->joyStates[unit];
+            for (int i = 0; i < 2; ++i) state->joyx[i] = state->joyy[i] = state->joyz[i] = 0;
         }
         app->p_iCade(0);
     }
@@ -100,6 +107,93 @@ TEST_F(Controls, SticksCountOnlyWhenAskedAndBeyondTheThreshold) {
     app->m_settings[kSetLeftStickY] = 0;
     app->p_iCade(1);
     EXPECT_EQ(app->p_PlayKey(kActDown, 1, 0), 0) << "no stick in iCade mode";
+}
+
+// A gamepad at rest: sticks centred, triggers released, no button pressed.
+GLFWgamepadstate gamepad_at_rest() {
+    GLFWgamepadstate state{};
+    state.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -1.0f;
+    state.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1.0f;
+    return state;
+}
+
+constexpr int kActions[] = {kActUp,    kActLeft,  kActRight, kActDown,  kActFire1, kActFire2, kActFire3,
+                            kActFire4, kActFire5, kActFire6, kActPause, kActBack};
+
+// One gamepad element moved from rest: the button output or stick output it must reach, and
+// the actions it must hold. Stick outputs are joyx[0], joyy[0], joyz[0], joyx[1],
+// joyy[1], joyz[1]; the game's stick Y is positive upwards.
+struct GamepadCase {
+    const char* element;
+    int button;  // the gamepad button pressed alone, or -1
+    int axis;    // the gamepad axis moved, or -1
+    float value;
+    int output;  // the button output that reads pressed, or -1
+    int stick;   // the stick output that moves, or -1
+    float stickValue;
+    std::vector<int> actions = {};
+};
+const GamepadCase kGamepadCases[] = {
+    {"A", GLFW_GAMEPAD_BUTTON_A, -1, 0, 0, -1, 0, {kActFire1}},
+    {"B", GLFW_GAMEPAD_BUTTON_B, -1, 0, 1, -1, 0, {kActFire2}},
+    {"X", GLFW_GAMEPAD_BUTTON_X, -1, 0, 2, -1, 0, {kActFire3}},
+    {"Y", GLFW_GAMEPAD_BUTTON_Y, -1, 0, 3, -1, 0, {kActFire4}},
+    {"left shoulder", GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, -1, 0, 4, -1, 0, {kActFire5}},
+    {"right shoulder", GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, -1, 0, 5, -1, 0, {kActFire6}},
+    {"Back", GLFW_GAMEPAD_BUTTON_BACK, -1, 0, 6, -1, 0, {kActPause, kActBack}},
+    {"Start", GLFW_GAMEPAD_BUTTON_START, -1, 0, 7, -1, 0, {kActPause, kActBack}},
+    {"Guide", GLFW_GAMEPAD_BUTTON_GUIDE, -1, 0, -1, -1, 0},
+    {"d-pad left", GLFW_GAMEPAD_BUTTON_DPAD_LEFT, -1, 0, 8, -1, 0, {kActLeft}},
+    {"d-pad up", GLFW_GAMEPAD_BUTTON_DPAD_UP, -1, 0, 9, -1, 0, {kActUp}},
+    {"d-pad right", GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, -1, 0, 10, -1, 0, {kActRight}},
+    {"d-pad down", GLFW_GAMEPAD_BUTTON_DPAD_DOWN, -1, 0, 11, -1, 0, {kActDown}},
+    {"left stick click", GLFW_GAMEPAD_BUTTON_LEFT_THUMB, -1, 0, 12, -1, 0},
+    {"right stick click", GLFW_GAMEPAD_BUTTON_RIGHT_THUMB, -1, 0, 13, -1, 0},
+    {"left stick left", -1, GLFW_GAMEPAD_AXIS_LEFT_X, -0.8f, -1, 0, -0.8f, {kActLeft}},
+    {"left stick right", -1, GLFW_GAMEPAD_AXIS_LEFT_X, 0.8f, -1, 0, 0.8f, {kActRight}},
+    {"left stick up", -1, GLFW_GAMEPAD_AXIS_LEFT_Y, -0.8f, -1, 1, 0.8f, {kActUp}},
+    {"left stick down", -1, GLFW_GAMEPAD_AXIS_LEFT_Y, 0.8f, -1, 1, -0.8f, {kActDown}},
+    {"left stick inside the threshold", -1, GLFW_GAMEPAD_AXIS_LEFT_X, 0.4f, -1, 0, 0.4f},
+    {"right stick right", -1, GLFW_GAMEPAD_AXIS_RIGHT_X, 0.5f, -1, 3, 0.5f},
+    {"right stick up", -1, GLFW_GAMEPAD_AXIS_RIGHT_Y, -0.5f, -1, 4, 0.5f},
+    {"left trigger full", -1, GLFW_GAMEPAD_AXIS_LEFT_TRIGGER, 1.0f, -1, 2, 1.0f},
+    {"right trigger half", -1, GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER, 0.0f, -1, 5, 0.5f},
+};
+
+TEST_F(Controls, GamepadElementsReachTheirOutputsAndActions) {
+    app->m_settings[kSetLeftStickY] = 0;
+    for (const GamepadCase& c : kGamepadCases) {
+        GLFWgamepadstate state = gamepad_at_rest();
+        if (c.button >= 0) state.buttons[c.button] = GLFW_PRESS;
+        if (c.axis >= 0) state.axes[c.axis] = c.value;
+        host->gamepad = &state;
+        input->p_BeginUpdate();
+        c_JoyState* unit = input->joyStates[0];
+        const float sticks[6] = {unit->joyx[0], unit->joyy[0], unit->joyz[0], unit->joyx[1], unit->joyy[1], unit->joyz[1]};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_FLOAT_EQ(sticks[i], i == c.stick ? c.stickValue : 0.0f) << c.element << ", stick output " << i;
+        }
+        for (int b = 0; b < 32; ++b) {
+            EXPECT_EQ(kv_input_JoyDown(b, 0), b == c.output ? 1 : 0) << c.element << ", button output " << b;
+        }
+        for (int action : kActions) {
+            const bool want = std::find(c.actions.begin(), c.actions.end(), action) != c.actions.end();
+            EXPECT_EQ(app->p_PlayKeyAll(action, 1), want ? 1 : 0) << c.element << ", action " << action;
+        }
+        input->p_EndUpdate();
+    }
+}
+
+TEST_F(Controls, GamepadLeftStickSteersTheColumnWithTheDefaultSetting) {
+    app->m_settings[kSetLeftStickY] = 0;
+    GLFWgamepadstate state = gamepad_at_rest();
+    state.axes[GLFW_GAMEPAD_AXIS_LEFT_X] = 0.6f;
+    state.axes[GLFW_GAMEPAD_AXIS_LEFT_Y] = -0.7f;
+    host->gamepad = &state;
+    input->p_BeginUpdate();
+    input->p_EndUpdate();
+    EXPECT_FLOAT_EQ(app->p_StickX(0, 0), 0.6f) << "pushed right, the column goes right";
+    EXPECT_FLOAT_EQ(app->p_StickY(0, 0), -0.7f) << "pushed up, the column goes up the screen";
 }
 
 TEST_F(Controls, VirtualPadEntriesHoldActions) {

@@ -1,5 +1,5 @@
 // The headless host: paths into the build's data folder, the host's own image and sound
-// loaders, and a clock that moves only when a test says so.
+// loaders and gamepad table, and a clock that moves only when a test says so.
 #include "test_host.h"
 
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include "app/media_loading.h"
 #include "app/tarvik_game.h"
 #include "host/input_device.h"
+#include "host/pad_layouts.h"
 
 int HeadlessGameHost::SaveState(String state) {
     savedState = state;
@@ -34,6 +35,12 @@ KvDisplayMode* HeadlessGameHost::GetDesktopMode() {
     mode->width = 1920;
     mode->height = 1080;
     return mode;
+}
+
+bool HeadlessGameHost::PollJoystick(int unit, Array<float> joyx, Array<float> joyy, Array<float> joyz, Array<bool> buttons) {
+    if (unit != 0 || !gamepad) return false;
+    read_gamepad(*gamepad, joyx, joyy, joyz, buttons);
+    return true;
 }
 
 void HeadlessGameHost::SetDeviceWindow(int w, int h, int) {

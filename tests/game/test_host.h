@@ -8,6 +8,8 @@
 #include "game/app.h"
 #include "host/game.h"
 
+struct GLFWgamepadstate;
+
 class HeadlessGameHost : public KvGame {
 public:
     // Starts the runtime, the game module and the app once per test program, at this size.
@@ -33,6 +35,10 @@ public:
     unsigned char* LoadImageData(String path, int* w, int* h, int* depth) override;
     unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;
     KvDisplayMode* GetDesktopMode() override;
+    // Unit 0 is this gamepad, read through the desktop host's gamepad table, while it is set;
+    // there are no joysticks otherwise.
+    bool PollJoystick(int unit, Array<float> joyx, Array<float> joyy, Array<float> joyz, Array<bool> buttons) override;
+    const GLFWgamepadstate* gamepad = nullptr;
     void SetDeviceWindow(int w, int h, int flags) override;
 
     // One update at 60 per second: the clock advances by about 16.7 ms first.

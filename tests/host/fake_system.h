@@ -1,9 +1,13 @@
 // A window system for tests: a clock that only moves when the loop sleeps or the game works,
-// scripted focus and window lifetime, and joysticks made of plain vectors.
+// scripted focus and window lifetime, and joysticks made of plain vectors, some of them known
+// as gamepads.
 #pragma once
+
+#include <GLFW/glfw3.h>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "host/host_system.h"
@@ -11,6 +15,7 @@
 struct FakeJoystick {
     std::vector<float> axes;
     std::vector<unsigned char> buttons;
+    std::optional<GLFWgamepadstate> gamepad = std::nullopt;  // set when the system has a mapping
 };
 
 class FakeSystem : public HostSystem {
@@ -53,5 +58,10 @@ public:
         auto& buttons = joysticks.at(joystick).buttons;
         *count = static_cast<int>(buttons.size());
         return buttons.data();
+    }
+    bool GamepadState(int joystick, GLFWgamepadstate* state) override {
+        const auto& gamepad = joysticks.at(joystick).gamepad;
+        if (gamepad) *state = *gamepad;
+        return gamepad.has_value();
     }
 };

@@ -1,5 +1,6 @@
-// Joystick polling on the desktop host: which GLFW joysticks become units, and how layouts P
-// (14 buttons, 5 axes) and G (every other pad) map sticks, triggers and buttons.
+// Joystick polling on the desktop host: which GLFW joysticks become units, how layouts P
+// (14 buttons, 5 axes) and G (every other pad) map sticks, triggers and buttons, and that a pad
+// GLFW knows as a gamepad is read through the gamepad table instead.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -110,6 +111,53 @@ TEST_F(JoystickPoll, ButtonsCountedFromTheEndOfAShortListReadReleased) {
     EXPECT_TRUE(buttons[11]) << "source -1 is button 1";
     EXPECT_FALSE(buttons[8]) << "source -4 falls before the first button";
     EXPECT_FALSE(buttons[9]);
+}
+
+// A gamepad state with triggers released and only `button` pressed.
+GLFWgamepadstate gamepad_pressing(int button) {
+    GLFWgamepadstate state{};
+    state.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -1.0f;
+    state.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1.0f;
+    state.buttons[button] = GLFW_PRESS;
+    return state;
+}
+
+// Every pad below presses its own button 0 and moves its own axis 4 to 0.5; a known gamepad
+// also reports B pressed. The gamepad table must win over the pad's numbering.
+struct ChoiceCase {
+    const char* pad;
+    int count;
+    int axes;
+    bool known;
+    int output;       // the one output button that reads pressed
+    float rightX;     // joyx[1]
+};
+const ChoiceCase kChoices[] = {
+    {"known gamepad shaped like layout P", 14, 5, true, 1, 0.0f},
+    {"known gamepad with 12 buttons", 12, 6, true, 1, 0.0f},
+    {"unknown 14-button, 5-axis pad: layout P", 14, 5, false, 0, 0.5f},
+    {"unknown 12-button pad: layout G", 12, 6, false, 2, 0.0f},
+};
+
+TEST_F(JoystickPoll, KnownGamepadsUseTheGamepadTableAndOtherPadsKeepTheirLayout) {
+    for (const ChoiceCase& c : kChoices) {
+        std::vector<float> axes(c.axes, 0.0f);
+        axes[4] = 0.5f;
+        system.joysticks[0] = {axes, only(c.count, 0)};
+        if (c.known) system.joysticks[0].gamepad = gamepad_pressing(GLFW_GAMEPAD_BUTTON_B);
+        ASSERT_TRUE(poll(0));
+        for (int b = 0; b < 32; ++b) EXPECT_EQ(buttons[b], b == c.output) << c.pad << ", output " << b;
+        EXPECT_EQ(joyx[1], c.rightX) << c.pad;
+    }
+}
+
+TEST_F(JoystickPoll, AGamepadPluggedInDuringPlayIsReadAtTheNextPoll) {
+    EXPECT_FALSE(poll(0));
+    system.joysticks[3] = {{}, {}, gamepad_pressing(GLFW_GAMEPAD_BUTTON_START)};
+    ASSERT_TRUE(poll(0));
+    EXPECT_TRUE(buttons[7]);
+    system.joysticks.erase(3);
+    EXPECT_FALSE(poll(0));
 }
 
 TEST_F(JoystickPoll, OnlyAStateOfExactlyOneCountsAsPressed) {
