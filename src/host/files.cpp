@@ -4,10 +4,16 @@
 
 #include <cstdlib>
 
+#include "platform/atomic_write_file.h"
+
 std::string to_utf8(const String& text) {
     std::string bytes(text.Utf8Length(), '\0');
     text.EncodeUtf8(bytes.data());
     return bytes;
+}
+
+String from_utf8(const std::string& bytes) {
+    return String::DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 unsigned char* read_whole_file(FILE* file, int* length) {
@@ -32,4 +38,9 @@ unsigned char* read_whole_file(FILE* file, int* length) {
     }
     *length = static_cast<int>(size);
     return data;
+}
+
+int write_state_file(const std::string& path, const String& state) {
+    std::string bytes = to_utf8(state);
+    return atomic_write_file(path.c_str(), bytes.data(), bytes.size());
 }

@@ -46,6 +46,9 @@ public:
     Array<KvDisplayMode*> GetDisplayModes() override;
     KvDisplayMode* GetDesktopMode() override;
     void SetSwapInterval(int interval) override;
+    // The state lives in the user's data folder (see user_data_folder).
+    int SaveState(String state) override;
+    String LoadState() override;
     String PathToFilePath(String path) override;
     unsigned char* LoadImageData(String path, int* width, int* height, int* depth) override;
     unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;
@@ -66,6 +69,7 @@ public:
     double updatePeriod = 0.0;
     double nextUpdate = 0.0;
     String appPath;
+    String dataPath;
     String internalPath;
     int swapInterval = 1;
 
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<HostSystem> ownSystem;
     HostSystem* system;
     GLFWwindow* window = nullptr;
+    bool saveFailureReported = false;
     // The GLFW joystick behind each unit, -1 for none; rescanned whenever unit 0 is polled.
     int pjoys[4] = {-1, -1, -1, -1};
 };
