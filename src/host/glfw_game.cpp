@@ -86,6 +86,8 @@ const GLFWvidmode* primary_video_modes(int* count) {
     return modes;
 }
 
+std::string state_file_in(const std::string& folder) { return folder + "/" + kStateFileName; }
+
 const GLFWvidmode* primary_desktop_mode() {
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     return monitor ? glfwGetVideoMode(monitor) : nullptr;
@@ -278,7 +280,7 @@ void KvGlfwGame::SetSwapInterval(int interval) {
 int KvGlfwGame::SaveState(String state) {
     std::string folder = user_data_folder();
     int made = make_user_data_folder();
-    int result = made == 0 ? write_state_file(folder + "/" + kStateFileName, state) : -1;
+    int result = made == 0 ? write_state_file(state_file_in(folder), state) : -1;
     int why = made == 0 ? errno : made;
     if (result != 0 && !saveFailureReported) {
         saveFailureReported = true;
@@ -292,7 +294,7 @@ int KvGlfwGame::SaveState(String state) {
 // has none; the next save then writes the data folder, and the old file is never touched.
 String KvGlfwGame::LoadState() {
     std::string folder = user_data_folder();
-    std::string file = folder + "/" + kStateFileName;
+    std::string file = state_file_in(folder);
     if (!folder.empty() && access(file.c_str(), F_OK) == 0) return LoadString(from_utf8(file));
     return KvGame::LoadState();
 }
