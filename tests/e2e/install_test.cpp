@@ -1,9 +1,11 @@
 // The shipped game: the Debian package (built by the test command before the tests run) and a
 // `cmake --install` into a temporary prefix both give a tree whose game, started from another
 // working directory, shows its menu, saves its state under the given XDG_DATA_HOME when it loses
-// focus, and ends with exit code 0 on F4; the package passes Debian's and the desktop's checks.
+// focus, and ends with exit code 0 on F4; the package passes Debian's and the desktop's checks;
+// and a game whose data folder cannot be written says so once and plays on.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -91,44 +96,61 @@ protected:
         for (const char* file : kLayout) EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     }
 
-    // Starts the tree's game from a working directory of its own, waits for the menu, takes the
-    // focus away (the game saves on suspend), gives it back and types F4.
-    void play(const fs::path& prefix) {
-        fs::path working = root / "elsewhere", data_home = root / "data-home";
+    // What one run of the game left: its exit code (negative: the number of the step that did
+    // not happen) and everything it wrote to standard error.
+    struct Run {
+        int code;
+        std::string err;
+    };
+
+    // Starts the program from `working` with the given XDG_DATA_HOME, waits for the menu, takes
+    // the focus away (the game saves when it is suspended) until `saved` holds for what it wrote
+    // to standard error, gives the focus back and types F4.
+    Run play(const std::string& program, const fs::path& working, const fs::path& data_home,
+             const std::function<bool(const std::string&)>& saved) {
         fs::create_directories(working);
-        std::string program = (prefix / "games" / "tolvane").string();
+        fs::path err_file = root / "stderr.txt";
         pid_t game = fork();
         if (game == 0) {
-            if (chdir(working.c_str()) != 0) _exit(126);
+            int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err < 0 || dup2(err, 2) < 0 || chdir(working.c_str()) != 0) _exit(126);
             setenv("XDG_DATA_HOME", data_home.c_str(), 1);
             setenv("ALSOFT_DRIVERS", "null", 1);
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        int code = drive(game, data_home / "tolvane" / ".tarvikstate");
-        EXPECT_EQ(code, 0) << "F4 ends the game with exit code 0";
-        EXPECT_TRUE(fs::is_regular_file(data_home / "tolvane" / ".tarvikstate")) << "the state lands in XDG_DATA_HOME";
-        EXPECT_FALSE(fs::exists(working / ".tarvikstate")) << "nothing is left where the game was started";
-    }
-
-private:
-    // The game's exit code, or a negative number naming the step that did not happen.
-    int drive(pid_t game, const fs::path& state) {
-        int code = steps(game, state);
+        auto err = [&] { return read_file(err_file); };
+        int code = steps(game, [&] { return saved(err()); });
         if (code < 0) kill(game, SIGKILL);
         int status = 0;
         waitpid(game, &status, 0);
-        if (code < 0) return code;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
+        if (code == 0) code = WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
+        return {code, err()};
     }
 
-    int steps(pid_t game, const fs::path& state) {
+    // The installed tree's game, started from elsewhere, keeps its state in XDG_DATA_HOME.
+    void play_installed(const fs::path& prefix) {
+        fs::path working = root / "elsewhere", state = root / "data-home" / "tolvane" / ".tarvikstate";
+        Run run = play((prefix / "games" / "tolvane").string(), working, root / "data-home",
+                       [&](const std::string&) { return fs::exists(state); });
+        EXPECT_EQ(run.code, 0) << "F4 ends the game with exit code 0";
+        EXPECT_TRUE(fs::is_regular_file(state)) << "the state lands in XDG_DATA_HOME";
+        EXPECT_FALSE(fs::exists(working / ".tarvikstate")) << "nothing is left where the game was started";
+    }
+
+    static std::string read_file(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    int steps(pid_t game, const std::function<bool()>& saved) {
         Window window = 0;
         if (!wait_until([&] { return (window = find_window(client, "Tolvane")) != 0; })) return -1;
         if (!wait_until([&] { return shows_menu(read_window(client, window)); })) return -2;
         XSetInputFocus(client, None, RevertToNone, CurrentTime);
         XFlush(client);
-        if (!wait_until([&] { return fs::exists(state); })) return -3;
+        if (!wait_until(saved)) return -3;
         std::string id = std::to_string(window);
         if (shell("xdotool windowfocus --sync " + id + " && sleep 0.3 && xdotool key F4") != 0) return -4;
         for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end;) {
@@ -179,7 +201,7 @@ TEST_F(InstalledTree, TheExtractedPackagePlays) {
     const std::string kPackage = package_file();
     ASSERT_TRUE(fs::is_regular_file(kPackage)) << kPackage << " is built by the test command before ctest";
     ASSERT_EQ(shell("dpkg-deb -x " + kPackage + " " + root.string()), 0);
-    play(root / "usr");
+    play_installed(root / "usr");
 }
 
 TEST_F(InstalledTree, ACmakeInstallIntoAPrefixPlays) {
@@ -187,7 +209,25 @@ TEST_F(InstalledTree, ACmakeInstallIntoAPrefixPlays) {
     std::string output;
     ASSERT_EQ(shell("cmake --install " + build_dir() + " --prefix " + prefix.string(), &output), 0) << output;
     expect_layout(prefix);
-    play(prefix);
+    play_installed(prefix);
+}
+
+// Root writes through permission bits, so the data folder is made impossible by a plain file
+// where its parent should be. A state from an older version sits in the working directory.
+TEST_F(InstalledTree, AGameThatCannotSaveSaysSoOnceAndPlaysOn) {
+    fs::path working = root / "elsewhere", blocked = root / "plain-file";
+    fs::create_directories(working);
+    std::ofstream(blocked) << "not a folder";
+    std::ofstream(working / ".tarvikstate") << "state of an older version";
+    const std::string report = "tolvane: the state could not be saved in " + (blocked / "tolvane").string() + ": ";
+    Run run = play(build_dir() + "/tolvane", working, blocked,
+                   [&](const std::string& err) { return err.find(report) != std::string::npos; });
+    EXPECT_EQ(run.code, 0) << "still playing, and F4 ends it with exit code 0\n" << run.err;
+    size_t first = run.err.find(report);
+    EXPECT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(report, first + 1), std::string::npos) << "one line per run\n" << run.err;
+    EXPECT_EQ(read_file(working / ".tarvikstate"), "state of an older version");
+    EXPECT_EQ(read_file(blocked), "not a folder");
 }
 
 }  // namespace
