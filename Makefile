@@ -1,5 +1,5 @@
 # The two entry points of the quick start, and the steps they are made of.
-.PHONY: setup build run test bench fuzz clean
+.PHONY: setup build run test bench fuzz install package screenshots clean
 
 setup:
 	@scripts/setup.sh
@@ -19,6 +19,17 @@ bench: setup
 
 fuzz: setup
 	@FUZZ_SECONDS=$${FUZZ_SECONDS:-60} scripts/test.sh fuzz
+
+# The game, its data, desktop entry, icons, metadata and manual page into /usr/local (or PREFIX).
+install: build
+	cmake --install build $(if $(PREFIX),--prefix $(PREFIX))
+
+# build/tolvane_<version>_amd64.deb, laid out under /usr.
+package: build
+	cmake --build build --target package
+
+screenshots: setup
+	@scripts/screenshots.sh
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

@@ -11,6 +11,7 @@ add_custom_target(fuzz_targets)
 
 # tolvane_test(NAME SOURCES <files> LIBS <targets> [LABELS <labels>])
 # Labels: "unit" runs in the sanitizer build too; "display" needs an X server (xvfb-run).
+# A program a test starts keeps its state in the build folder, never in the tester's home.
 function(tolvane_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -18,7 +19,7 @@ function(tolvane_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}"
-    ENVIRONMENT "TOLVANE_BUILD_DIR=${CMAKE_BINARY_DIR};TOLVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    ENVIRONMENT "TOLVANE_BUILD_DIR=${CMAKE_BINARY_DIR};TOLVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data-home")
   # Display tests share one X server, its windows and its focus, so a parallel ctest run
   # must never start two of them at once.
   if("display" IN_LIST T_LABELS)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the layering check, the whole suite under a virtual X server, the
-# game tests again in shuffled order, the unit tests again with AddressSanitizer and UBSan, the
-# thread tests with ThreadSanitizer, and a short run of every fuzz target. test.sh fuzz runs the
-# fuzz stage alone.
+# Builds the game and its Debian package and runs every test: the layering check, the whole suite
+# under a virtual X server (the end-to-end tests install that package), the game tests again in
+# shuffled order, the unit tests again with AddressSanitizer and UBSan, the thread tests with
+# ThreadSanitizer, and a short run of every fuzz target. test.sh fuzz runs the fuzz stage alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export ALSOFT_DRIVERS=null
@@ -43,6 +43,8 @@ else
 
   stage "build and run every test"
   scripts/build.sh build
+  # The end-to-end test installs the game from this package, so it must be the one just built.
+  cmake --build build --target package > /dev/null || failed+=("package")
   run_ctest build || failed+=("tests")
 
   stage "game tests in shuffled order"

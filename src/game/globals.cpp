@@ -36,6 +36,7 @@ const char* const kCredits[] = {
     "Tolvane",
     "A cave, five flags",
     "and a column of four.",
+    "Version " TOLVANE_VERSION,
     "-=-=-",
     "Design and code",
     "The Tolvane Team",

@@ -6,14 +6,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/atomic_write_file.h"
+#include "host/files.h"
 #include "platform/file_loader.h"
 
 KvGame* KvGame::_game = nullptr;
 
 namespace {
 
-const char kStateFile[] = "./.tarvikstate";
+// A headless host keeps the state where it runs.
+std::string working_folder_state_file() { return std::string("./") + kStateFileName; }
 
 }  // namespace
 
@@ -38,12 +39,9 @@ bool KvGame::Suspended() { return suspended; }
 int KvGame::Millisecs() { return 0; }
 void KvGame::GetDate(Array<int>) {}
 
-int KvGame::SaveState(String state) {
-    std::string bytes = to_utf8(state);
-    return atomic_write_file(kStateFile, bytes.data(), bytes.size());
-}
+int KvGame::SaveState(String state) { return write_state_file(working_folder_state_file(), state); }
 
-String KvGame::LoadState() { return LoadString(String(kStateFile)); }
+String KvGame::LoadState() { return LoadString(from_utf8(working_folder_state_file())); }
 
 String KvGame::LoadString(String path) {
     FILE* file = OpenFile(path, String("rb"));

@@ -5,17 +5,24 @@
 #include "host/glfw_game.h"
 
 #include <GLFW/glfw3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <thread>
 
+#include "host/data_path.h"
+#include "host/files.h"
 #include "host/gamepad_mappings.h"
 #include "host/keys.h"
 #include "host/pad_layouts.h"
 #include "platform/executable_path.h"
 #include "platform/file_loader.h"
+#include "platform/user_data_folder.h"
 #include "platform/url_opener.h"
 
 int glfwGraphicsSeq = 0;
@@ -65,6 +72,8 @@ const GLFWvidmode* primary_video_modes(int* count) {
     if (*count > kMaxVideoModes) *count = kMaxVideoModes;
     return modes;
 }
+
+std::string state_file_in(const std::string& folder) { return folder + "/" + kStateFileName; }
 
 const GLFWvidmode* primary_desktop_mode() {
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
@@ -221,14 +230,41 @@ void KvGlfwGame::SetSwapInterval(int interval) {
     if (interval >= 0 && window) glfwSwapInterval(interval);
 }
 
+// The player cannot act on a failed save while playing, so one line per run tells why and play
+// goes on; the atomic write has left the previous state as it was.
+int KvGlfwGame::SaveState(String state) {
+    std::string folder = user_data_folder();
+    int made = make_user_data_folder();
+    int result = made == 0 ? write_state_file(state_file_in(folder), state) : -1;
+    int why = made == 0 ? errno : made;
+    if (result != 0 && !saveFailureReported) {
+        saveFailureReported = true;
+        std::fprintf(stderr, "tolvane: the state could not be saved in %s: %s\n",
+                     folder.empty() ? "a user data folder (no HOME is set)" : folder.c_str(), std::strerror(why));
+    }
+    return result;
+}
+
+// A state that an older version left in the working directory is read while the data folder
+// has none; the next save then writes the data folder, and the old file is never touched.
+String KvGlfwGame::LoadState() {
+    std::string folder = user_data_folder();
+    std::string file = state_file_in(folder);
+    if (!folder.empty() && access(file.c_str(), F_OK) == 0) return LoadString(from_utf8(file));
+    return KvGame::LoadState();
+}
+
 String KvGlfwGame::PathToFilePath(String path) {
     if (appPath.Length() == 0) {
         std::string exe = executable_path();
         exe = exe.substr(0, exe.rfind('/'));
-        appPath = String::DecodeText(reinterpret_cast<const unsigned char*>(exe.data()), exe.size());
+        appPath = from_utf8(exe);
+        // Without the data anywhere the program never got this far; tests get the build-tree place.
+        std::string data = find_data_folder(exe);
+        dataPath = from_utf8(data.empty() ? data_folder_candidates(exe)[0] : data);
     }
     if (!path.StartsWith(String("tarvik:"))) return path;
-    if (path.StartsWith(String("tarvik://data/"))) return appPath + String("/data/") + path.Slice(14);
+    if (path.StartsWith(String("tarvik://data/"))) return dataPath + String("/") + path.Slice(14);
     if (path.StartsWith(String("tarvik://internal/"))) {
         if (internalPath.Length() == 0) internalPath = appPath + String("/internal");
         return internalPath + String("/") + path.Slice(18);

@@ -37,6 +37,9 @@ public:
     Array<KvDisplayMode*> GetDisplayModes() override;
     KvDisplayMode* GetDesktopMode() override;
     void SetSwapInterval(int interval) override;
+    // The state lives in the user's data folder (see user_data_folder).
+    int SaveState(String state) override;
+    String LoadState() override;
     String PathToFilePath(String path) override;
 
     virtual void SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
@@ -56,6 +59,7 @@ public:
     double updatePeriod = 0.0;
     double nextUpdate = 0.0;
     String appPath;
+    String dataPath;
     String internalPath;
     int swapInterval = 1;
 
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<HostSystem> ownSystem;
     HostSystem* system;
     GLFWwindow* window = nullptr;
+    bool saveFailureReported = false;
     // The GLFW joystick behind each unit, -1 for none; rescanned whenever unit 0 is polled.
     int pjoys[4] = {-1, -1, -1, -1};
 };

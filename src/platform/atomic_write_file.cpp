@@ -47,7 +47,9 @@ int atomic_write_file(const char* path, const void* data, size_t size) {
     bool written = write_all(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
     if (close(fd) != 0) written = false;
     if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+        int why = errno;
         unlink(temporary.c_str());
+        errno = why;
         return -2;
     }
     sync_folder(folder_of(target));

@@ -24,7 +24,8 @@ class TwoRuns : public ::testing::Test {
     fs::remove_all(root_);
     for (const char* run : {"first", "second"}) {
       std::string command = std::string("\"") + ASSETGEN_BINARY + "\" \"" + (root_ / run / "data").string() +
-                            "\" \"" + (root_ / run / "preview.png").string() + "\"";
+                            "\" \"" + (root_ / run / "preview.png").string() + "\" \"" +
+                            (root_ / run / "icons").string() + "\"";
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
   }
@@ -48,6 +49,9 @@ TEST_F(TwoRuns, WriteExactlyTheFilesOfTheAssetTable) {
   for (int number : assetgen::kSounds) expected.insert(assetgen::sound_file(number));
   for (const assetgen::Tune& tune : assetgen::kTunes) expected.insert(std::string("sfx/") + tune.name + ".ogg");
   EXPECT_EQ(files_under(root_ / "first" / "data"), expected);
+  std::set<std::string> icons;
+  for (int size : assetgen::kIconSizes) icons.insert(assetgen::icon_file(size));
+  EXPECT_EQ(files_under(root_ / "first" / "icons"), icons);
 }
 
 TEST_F(TwoRuns, WriteIdenticalBytes) {

@@ -1,6 +1,6 @@
 // The generated image sheets, read back with stb_image: sizes against the asset table at
 // every level, frames where the framework's image loader cuts them, no blank frames, and the
-// same pictures at every level.
+// same pictures at every level; and the desktop icon at each of its sizes.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -146,6 +146,33 @@ TEST(GeneratedImages, FallbackFontIsOneStripWithClearSideBorders) {
       EXPECT_EQ(p->alpha(glyph * 10, y), 0) << "glyph " << glyph;
       EXPECT_EQ(p->alpha(glyph * 10 + 9, y), 0) << "glyph " << glyph;
     }
+  }
+}
+
+// Every size is square, its tile fills the middle, its rounded corners stay clear, and the
+// soldier shows as more than one colour on the tile.
+TEST(GeneratedImages, DesktopIconIsDrawnAtEverySize) {
+  const char* build = std::getenv("TOLVANE_BUILD_DIR");
+  for (int size : assetgen::kIconSizes) {
+    std::string path = std::string(build ? build : ".") + "/icons/" + assetgen::icon_file(size);
+    Pixels p;
+    int channels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(path.c_str(), &p.width, &p.height, &channels, 4),
+                                                         stbi_image_free);
+    ASSERT_TRUE(data) << path;
+    p.rgba.assign(data.get(), data.get() + size_t(p.width) * p.height * 4);
+    EXPECT_EQ(p.width, size);
+    EXPECT_EQ(p.height, size);
+    EXPECT_EQ(p.alpha(0, 0), 0) << size;
+    EXPECT_EQ(p.alpha(size - 1, size - 1), 0) << size;
+    EXPECT_EQ(p.alpha(size / 2, size / 2), 255) << size;
+    int colours = 0;
+    std::vector<bool> seen(1 << 12);
+    for (size_t i = 0; i < p.rgba.size(); i += 4) {
+      int key = (p.rgba[i] >> 4) << 8 | (p.rgba[i + 1] >> 4) << 4 | (p.rgba[i + 2] >> 4);
+      if (p.rgba[i + 3] == 255 && !seen[key]) seen[key] = true, ++colours;
+    }
+    EXPECT_GE(colours, 6) << size << ": more than a plain tile";
   }
 }
 

@@ -9,26 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/scoped_variable.h"
+
 namespace {
-
-// Sets or clears one environment variable for the test's lifetime.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        if (value) setenv(name, value, 1); else unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (had_) setenv(name_, old_.c_str(), 1); else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 struct FolderCase { const char* data_home; const char* home; const char* want; };
 const FolderCase kFolders[] = {

@@ -1,5 +1,6 @@
 // The list of every file the game loads from data/: image sheets with their cell sizes,
-// frame counts and sheet widths, the sound effect numbers and the music tunes.
+// frame counts and sheet widths, the sound effect numbers and the music tunes; and the sizes
+// of the desktop icon.
 // The generator draws from it and the tests measure the generated files against it.
 #pragma once
 
@@ -75,5 +76,13 @@ inline constexpr std::array<Tune, 2> kTunes = {{
     {"Correctional", 1.5, 8.0, false},
 }};
 inline constexpr int kMusicRate = 44100;
+
+// The desktop icon's sizes, each written as <size>x<size>/apps/tolvane.png in the icon theme's
+// own layout, so the folder installs as it is.
+inline constexpr std::array<int, 8> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+
+inline std::string icon_file(int size) {
+  return std::to_string(size) + "x" + std::to_string(size) + "/apps/tolvane.png";
+}
 
 }  // namespace assetgen

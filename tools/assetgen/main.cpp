@@ -1,6 +1,6 @@
 // The generator's entry point: draws every image sheet at each of its resolutions, writes the
-// sound effects and the music, then the contact sheet.
-// Usage: assetgen <data folder> <contact sheet .png>
+// sound effects and the music, then the contact sheet and the desktop icons.
+// Usage: assetgen <data folder> <contact sheet .png> <icon folder>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -11,6 +11,7 @@
 #include "asset_table.h"
 #include "canvas.h"
 #include "fonts.h"
+#include "icons.h"
 #include "music.h"
 #include "preview.h"
 #include "sfx.h"
@@ -42,7 +43,7 @@ FramePainter painter_for(const ImageAsset& asset) {
   throw std::runtime_error(std::string("no painter for ") + asset.name);
 }
 
-void generate(const std::string& data_dir, const std::string& preview_path) {
+void generate(const std::string& data_dir, const std::string& preview_path, const std::string& icon_dir) {
   std::vector<PreviewSheet> preview;
   for (const ImageAsset& asset : kImages) {
     FramePainter paint = painter_for(asset);
@@ -59,18 +60,19 @@ void generate(const std::string& data_dir, const std::string& preview_path) {
   for (const PreviewSheet& p : preview) cairo_surface_destroy(p.surface);
   write_sound_effects(data_dir);
   write_music(data_dir);
+  write_icons(icon_dir);
 }
 
 }  // namespace
 }  // namespace assetgen
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <data folder> <contact sheet .png>\n", argv[0]);
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s <data folder> <contact sheet .png> <icon folder>\n", argv[0]);
     return 2;
   }
   try {
-    assetgen::generate(argv[1], argv[2]);
+    assetgen::generate(argv[1], argv[2], argv[3]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "assetgen: %s\n", e.what());
     return 1;

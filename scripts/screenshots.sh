@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Plays the real game under a virtual X server and writes the README's screenshots to docs/:
+# the loading screen, the main menu, play and the pause menu. Running it again refreshes them.
+# The game keeps its state in a scratch folder, so the shots show a first run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [[ -z "${TOLVANE_SCREENSHOTS_DISPLAY:-}" ]]; then
+  TARGET=window_shot scripts/build.sh build
+  cmake --build build --parallel "$(nproc)" --target tolvane data
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" env TOLVANE_SCREENSHOTS_DISPLAY=1 "$0"
+fi
+
+state=$(mktemp -d)
+XDG_DATA_HOME=$state ALSOFT_DRIVERS=null build/tolvane > /dev/null &
+game=$!
+trap 'kill "$game" 2>/dev/null || true; rm -rf "$state"' EXIT
+window=$(xdotool search --sync --name '^Tolvane$' | head -n 1)
+mkdir -p docs
+
+shot() { build/window_shot "$window" "docs/$1.png"; echo "docs/$1.png"; }
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+
+# Loading takes a fraction of a second, so the game is stopped while its window is read, in
+# short steps until the first picture shows; an empty black window compresses to a tiny PNG.
+for _ in $(seq 100); do
+  kill -STOP "$game"
+  shot loading > /dev/null
+  kill -CONT "$game"
+  [[ $(stat -c %s docs/loading.png) -gt 20000 ]] && break
+  sleep 0.02
+done
+echo docs/loading.png
+
+# The menu's background eases in over half a second.
+sleep 2
+shot menu
+
+# Fire starts a game on the highlighted difficulty; the column then walks into the cave firing.
+xdotool key Return
+sleep 2.5
+xdotool keydown j
+hold Right 1.2
+hold Down 1.0
+hold Left 0.6
+xdotool keyup j
+shot play
+
+xdotool key Escape
+sleep 1
+shot pause
+
+xdotool key F4
+wait "$game" || true

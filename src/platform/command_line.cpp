@@ -1,0 +1,39 @@
+// Only the first argument decides; a second one is refused rather than ignored, so a mistyped
+// option never starts the game silently.
+#include "platform/command_line.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kPlay = -1;
+constexpr int kMisuse = 2;
+
+const char kUsage[] =
+    "Usage: tolvane [--help | --version]\n"
+    "Plays Tolvane, a top-down arcade action game. Without arguments the game starts.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "The saved state lives in $XDG_DATA_HOME/tolvane (by default ~/.local/share/tolvane).\n";
+
+}  // namespace
+
+int run_command_line(int argc, char** argv, FILE* out, FILE* err) {
+    if (argc <= 1) return kPlay;
+    bool help = std::strcmp(argv[1], "--help") == 0;
+    bool version = std::strcmp(argv[1], "--version") == 0;
+    if (argc == 2 && help) {
+        std::fputs(kUsage, out);
+        return 0;
+    }
+    if (argc == 2 && version) {
+        std::fputs("tolvane " TOLVANE_VERSION "\n", out);
+        return 0;
+    }
+    const char* unknown = help || version ? argv[2] : argv[1];
+    std::fprintf(err, "tolvane: unknown argument '%s'\n", unknown);
+    std::fputs(kUsage, err);
+    return kMisuse;
+}

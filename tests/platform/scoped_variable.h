@@ -1,0 +1,24 @@
+// One environment variable set or cleared for a test's lifetime and restored afterwards, for
+// code that reads the environment each time it is asked (the user's data folder).
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        if (value) setenv(name, value, 1); else unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (had_) setenv(name_, old_.c_str(), 1); else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
