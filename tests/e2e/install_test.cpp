@@ -84,7 +84,7 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/tolvane-installed-XXXXXX";
         root = mkdtemp(pattern);
-        client = XOpenDisplay(nullptr);
+        client = open_test_display();
         ASSERT_NE(client, nullptr) << "needs an X server";
     }
     void TearDown() override {

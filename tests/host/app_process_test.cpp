@@ -19,7 +19,7 @@ namespace {
 
 class RunningProgram : public ::testing::Test {
 protected:
-    Display* client = XOpenDisplay(nullptr);
+    Display* client = open_test_display();
     pid_t program = -1;
     Window window = 0;
 

@@ -27,7 +27,7 @@ protected:
     static inline Display* client = nullptr;
     static void SetUpTestSuite() {
         ASSERT_TRUE(glfwInit());
-        client = XOpenDisplay(nullptr);
+        client = open_test_display();
     }
     static void TearDownTestSuite() {
         XCloseDisplay(client);

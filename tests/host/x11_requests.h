@@ -1,11 +1,24 @@
-// What a window manager or a user would send to the game's window, sent straight through
-// Xlib: the close request (WM_DELETE_WINDOW) and key presses and releases.
+// The tests' own X client: a connection to the test server, and what a window manager or a user
+// would send to the game's window, sent straight through Xlib: the close request
+// (WM_DELETE_WINDOW) and key presses and releases.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <string>
+
+// A connection to the test's X server. An X server resets itself when its last client leaves and
+// refuses connections meanwhile, so a test that follows another tries again for a while.
+inline Display* open_test_display() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (Display* display = XOpenDisplay(nullptr)) return display;
+        usleep(20000);
+    }
+    return nullptr;
+}
 
 inline void send_close_request(Display* display, Window window) {
     XEvent event{};
