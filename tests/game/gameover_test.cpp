@@ -117,4 +117,39 @@ TEST_F(Score, InTheMenuThePanelWindsDownTwoAFrame) {
     EXPECT_EQ(app->m_drawCount, 0) << "an idle panel draws nothing";
 }
 
+// The fire keys of the keyboard and the first joystick's A button.
+constexpr int kFireSources[] = {kKeyFire, ' ', kKeyEnter, 256};
+
+TEST_F(Score, FireHeldThroughTheLastLossShowsThePanelAndTheMenuAndStartsNothing) {
+    for (int fire : kFireSources) {
+        SetUp();
+        OpenCave();
+        PlaceColumn(64 * kCellWidth, 60 * kCellHeight);
+        host->KeyDown(fire);
+        host->Frame();
+        Var(kVarSoldiers) = 1;
+        Var(kVarDamage) = -kHitsPerSoldier;
+        int panelPeak = 0, menuFrames = 0, gamesStarted = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            const int before = app->m_gameState;
+            host->Frame();
+            if (app->m_gameOverAnim > panelPeak) panelPeak = app->m_gameOverAnim;
+            if (app->m_gameState == kStateMenu && app->m_gameOverAnim == 0) ++menuFrames;
+            gamesStarted += before != kStateStartGame && app->m_gameState == kStateStartGame;
+            gamesStarted += before != kStatePlay && app->m_gameState == kStatePlay;
+        }
+        EXPECT_EQ(panelPeak, 89) << fire << ": the panel runs its whole course";
+        EXPECT_GT(menuFrames, 300) << fire << ": the menu stays up while fire is held";
+        EXPECT_EQ(gamesStarted, 0) << fire << ": the press that began in play starts no game";
+        host->KeyUp(fire);
+        host->Frame();
+        EXPECT_EQ(app->m_gameState, kStateMenu) << fire << ": letting go starts nothing either";
+        host->KeyDown(fire);
+        host->Frame();
+        host->KeyUp(fire);
+        host->Frame();
+        EXPECT_EQ(app->m_gameState, kStatePlay) << fire << ": a fresh press does";
+    }
+}
+
 }  // namespace
