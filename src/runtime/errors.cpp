@@ -27,7 +27,16 @@ Object* find_live_object(void* pointer) {
     return nullptr;
 }
 
+// Room for one step per layer that owns a device; a step added beyond it is dropped.
+constexpr int kMaxExitSteps = 4;
+void (*exit_steps[kMaxExitSteps])() = {};
+int exit_step_count = 0;
+
 }  // namespace
+
+void kvAddOrderlyExitStep(void (*step)()) {
+    if (exit_step_count < kMaxExitSteps) exit_steps[exit_step_count++] = step;
+}
 
 int kvPrint(const String& text) {
     int length = text.Utf8Length();
@@ -43,7 +52,10 @@ int kvPrint(const String& text) {
 int kvDebugLog(const String& text) { return kvPrint(text); }
 
 void kvError(const String& message) {
-    if (message.Length() == 0) std::exit(0);
+    if (message.Length() == 0) {
+        while (exit_step_count > 0) exit_steps[--exit_step_count]();
+        std::exit(0);
+    }
     dbg_error(message.ToCString());
 }
 
