@@ -253,6 +253,7 @@ public:
     int p_OnResume() override;
     int p_OnUpdate() override;
     int p_OnRender() override;
+    int p_OnClose() override;
     void p_OnHttpRequestComplete(c_HttpRequest* request) override;
 
     // States and dispatch.
