@@ -199,10 +199,7 @@ int c_MyApp::p_OnUpdate() {
 // over and not yet entered) is recorded first, as leaving it from the pause menu would, so
 // its score is kept.
 int c_MyApp::p_OnClose() {
-    if (m_gameState == kStatePlay || m_gameState == kStateReturnToMenu) {
-        if (m_gameOverTimer == 0) m_quitGame = -1;
-        p_LoadMenu();
-    }
+    if (m_gameState == kStatePlay || m_gameState == kStateReturnToMenu) p_LoadMenu();
     kvError(String());
 }
 
