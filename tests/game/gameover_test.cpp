@@ -100,6 +100,43 @@ TEST_F(Score, ThePanelSaysQuitGameOnlyAfterAQuitAndNamesANewHighscore) {
     Table({});
 }
 
+struct PanelRankCase {
+    const char* why;
+    std::initializer_list<int> table;
+    int score;
+    const char* text;  // what the panel writes after its two words
+};
+
+TEST_F(Score, ThePanelNamesAPlaceOnlyWhereTheScoreIsStoredInPlayAndOverTheMenu) {
+    const PanelRankCase cases[] = {
+        {"0 points left through the pause menu", {500}, 0, ""},
+        {"0 points on an empty table", {}, 0, ""},
+        {"equal to the best is stored second", {500, 400}, 500, "NewHighscore2nd"},
+        {"a new best", {500, 400}, 600, "NewHighscore1st!"},
+        {"below a full table", {900, 800, 700, 600, 500, 400, 300, 200, 150, 100}, 100, ""},
+    };
+    for (const PanelRankCase& c : cases) {
+        Table(c.table);
+        app->m_score = c.score;
+        app->m_recordedPlace = -1;
+        app->m_quitGame = -1;
+        app->m_gameOverAnim = 30;
+        app->m_drawCount = 0;
+        app->p_GameOver();
+        EXPECT_EQ(DrawnText(), std::string("QuitGame") + c.text) << c.why << ": in play";
+        app->m_difficulty = 2;
+        app->p_LoadMenu();
+        app->m_gameState = kStateMenu;
+        app->m_drawCount = 0;
+        app->p_GameOver();
+        EXPECT_EQ(DrawnText(), std::string("QuitGame") + c.text) << c.why << ": over the menu, once recorded";
+        app->m_gameState = kStatePlay;
+    }
+    app->m_quitGame = 0;
+    app->m_gameOverAnim = 0;
+    Table({});
+}
+
 TEST_F(Score, InTheMenuThePanelWindsDownTwoAFrame) {
     app->m_gameOverAnim = 89;
     app->p_GameOver();
