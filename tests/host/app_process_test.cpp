@@ -179,36 +179,9 @@ protected:
     }
 };
 
-TEST_F(RunningProgramWithWindowManager, F11WhilePausedShowsThePausedGameFullScreen) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // loaded, the menu slid in
-    tap_key(client, window, XK_Return);                              // a game on Normal
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));  // past the level intro
-    tap_key(client, window, XK_Escape);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const std::string folder = ::testing::TempDir();
-    const Shot before = take_shot(client, window, folder + "tolvane-paused.png");
-    ASSERT_EQ(before.width, 640);
-
-    // The switch replaces the window, so the release would find none: the press alone.
-    send_key(client, window, XK_F11, true);
-    const Window windowed = window;
-    window = 0;
-    for (int i = 0; i < 200 && !window; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        window = find_window(client, "Tolvane");
-        if (window == windowed) window = 0;
-    }
-    ASSERT_NE(window, 0u);
-    // The reload at four times the resolution reads the largest images, which takes a while.
-    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
-    const Shot after = take_shot(client, window, folder + "tolvane-paused-after-f11.png");
-    const Screen* screen = DefaultScreenOfDisplay(client);
-    ASSERT_EQ(after.width, WidthOfScreen(screen)) << "full screen";
-    ASSERT_EQ(after.height, HeightOfScreen(screen));
-
-    // The same paused scene, twice the size: the fitted width keeps the 640 design pixels, so
-    // the picture before covers the top of the one after. Blocks of both must match in colour
-    // (the pause ornament turns meanwhile, so not every block).
+// Blocks of a 16 x 16 grid over `before` whose mean colour `after` repeats within 20 in
+// every channel, where `after` holds `before` scaled to its width from its top edge.
+int blocks_alike(const Shot& before, const Shot& after) {
     const double scale = double(after.width) / before.width;
     const double coveredHeight = std::min(1.0, before.height * scale / after.height);
     constexpr int kBlocks = 16;
@@ -225,7 +198,52 @@ TEST_F(RunningProgramWithWindowManager, F11WhilePausedShowsThePausedGameFullScre
             alike += same;
         }
     }
-    EXPECT_GT(alike, kBlocks * kBlocks * 85 / 100) << "blocks alike: " << alike << " of " << kBlocks * kBlocks;
+    return alike;
+}
+
+TEST_F(RunningProgramWithWindowManager, F11WhilePausedShowsThePausedGameFullScreen) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // loaded, the menu slid in
+    tap_key(client, window, XK_Return);                              // a game on Normal
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));  // past the level intro
+    tap_key(client, window, XK_Escape);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const std::string folder = ::testing::TempDir();
+    const Shot before = take_shot(client, window, folder + "tolvane-paused.png");
+    ASSERT_EQ(before.width, 640);
+    double whole[3];
+    before.mean(0, 0, 1, 1, whole);
+    ASSERT_GT(whole[1], 20) << "the cave's ground shows behind the pause menu";
+
+    // The switch replaces the window, so the release would find none: the press alone.
+    send_key(client, window, XK_F11, true);
+    const Window windowed = window;
+    window = 0;
+    for (int i = 0; i < 200 && !window; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        window = find_window(client, "Tolvane");
+        if (window == windowed) window = 0;
+    }
+    ASSERT_NE(window, 0u);
+
+    // The same paused scene, twice the size: the fitted width keeps the 640 design pixels, so
+    // the picture before covers the top of the one after. Most blocks must match in colour (the
+    // pause ornament turns meanwhile). The reload at four times the resolution reads the
+    // largest images, which takes a while, so the picture is looked at until it settles.
+    const Screen* screen = DefaultScreenOfDisplay(client);
+    Shot after;
+    int alike = 0;
+    for (int look = 0; look < 40 && alike <= 16 * 16 * 85 / 100; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        after = take_shot(client, window, folder + "tolvane-paused-after-f11.png");
+        if (after.width == WidthOfScreen(screen)) alike = blocks_alike(before, after);
+    }
+    ASSERT_EQ(after.width, WidthOfScreen(screen)) << "full screen";
+    ASSERT_EQ(after.height, HeightOfScreen(screen));
+    EXPECT_GT(alike, 16 * 16 * 85 / 100) << "blocks alike: " << alike << " of 256";
+    // Settled, it stays: what shows is the paused game, not a step of the reload.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    const Shot later = take_shot(client, window, folder + "tolvane-paused-after-f11.png");
+    EXPECT_GT(blocks_alike(before, later), 16 * 16 * 85 / 100);
 }
 
 TEST(ProgramStart, WithoutADisplayItSaysSoAndEndsWithMinusOne) {
