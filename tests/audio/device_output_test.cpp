@@ -1,8 +1,9 @@
 // What the device really puts out, recorded through OpenAL Soft's wave-file output: effects
 // are heard where they are panned, stopping and suspending silence them, resuming brings them
-// back, music loops. Each case opens its own device in a child process (OpenAL Soft reads its
-// settings once per process). Also: borrowing sources when OpenAL grants no more, and a
-// missing device that leaves a silent but working program.
+// back, music loops, the orderly quit closes the device and finishes the file. Each case opens
+// its own device in a child process (OpenAL Soft reads its settings once per process). Also:
+// borrowing sources when OpenAL grants no more, and a missing device that leaves a silent but
+// working program.
 #include <gtest/gtest.h>
 
 #include <cmath>
