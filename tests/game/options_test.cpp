@@ -472,6 +472,23 @@ TEST_F(Options, ResizeWhilePausedReloadsUnderThePausedSceneNotTheLoadingScreen) 
     host->FinishLoading();
 }
 
+TEST_F(Options, ResizeUnderTheBoxOverTheMenuRedrawsBothAtTheNewSize) {
+    OpenFromMenu();
+    host->width = 1280;
+    host->height = 720;
+    host->Render();
+    host->FinishLoading();
+    host->Frame();
+    EXPECT_EQ(count_drawn(app, kImgLogo), 0) << "no loading screen once the reload is done";
+    EXPECT_GT(count_drawn(app, kImgTitle), 0) << "the menu";
+    EXPECT_EQ(highlighted_row(app), "<[BACK]") << "and the box over it";
+    EXPECT_EQ(app->m_optionsOpen, 1);
+    host->width = 640;
+    host->height = 480;
+    host->Render();
+    host->FinishLoading();
+}
+
 TEST_F(Options, PauseMenuSlidesInFromTheTop) {
     StartGame();
     host->KeyDown(kKeyEscape);
