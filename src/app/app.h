@@ -51,7 +51,7 @@ public:
     virtual int p_OnRender() { return 0; }
     int p_OnResize() { return 0; }
     int p_OnLoading() { return 0; }
-    int p_OnClose();
+    virtual int p_OnClose();
     int p_OnBack();
 };
 

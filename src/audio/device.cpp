@@ -3,6 +3,9 @@
 // deletion deferred until no source holds the buffer.
 #include "audio/device.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -16,6 +19,11 @@ namespace {
 
 // Buffers of discarded or destroyed samples whose deletion OpenAL has not yet accepted.
 std::vector<ALuint> pending_deletions;
+// Samples that hold a buffer, so closing the device can delete every one of them.
+std::vector<gxtkSample*> samples_with_buffers;
+// The process that opened the device: a forked child shares the parent's device but not its
+// mixer thread, and closing it there would wait for that thread for ever.
+pid_t device_owner = 0;
 
 gc_roots roots([] { gc_mark_q(gxtkAudio::audio); });
 
@@ -59,9 +67,16 @@ void flush_pending_deletions(gxtkAudio* audio) {
     pending_deletions.resize(kept);
 }
 
-void discard_buffer(ALuint* buffer) {
-    if (*buffer) pending_deletions.push_back(*buffer);
-    *buffer = 0;
+void discard_buffer(gxtkSample* sample) {
+    if (!sample->buffer) return;
+    pending_deletions.push_back(sample->buffer);
+    sample->buffer = 0;
+    samples_with_buffers.erase(std::remove(samples_with_buffers.begin(), samples_with_buffers.end(), sample),
+                               samples_with_buffers.end());
+}
+
+void close_device() {
+    if (gxtkAudio::audio) gxtkAudio::audio->Close();
 }
 
 }  // namespace
@@ -88,13 +103,17 @@ ALuint gxtkChannel::AL_Source() {
 
 gxtkSample::gxtkSample() {}
 
-gxtkSample::gxtkSample(ALuint buffer) : buffer(buffer) {}
+gxtkSample::gxtkSample(ALuint buffer) { SetBuffer(buffer); }
 
-gxtkSample::~gxtkSample() { discard_buffer(&buffer); }
+gxtkSample::~gxtkSample() { discard_buffer(this); }
 
-void gxtkSample::SetBuffer(ALuint value) { buffer = value; }
+void gxtkSample::SetBuffer(ALuint value) {
+    discard_buffer(this);
+    buffer = value;
+    if (buffer) samples_with_buffers.push_back(this);
+}
 
-void gxtkSample::Discard() { discard_buffer(&buffer); }
+void gxtkSample::Discard() { discard_buffer(this); }
 
 gxtkAudio::gxtkAudio() {
     audio = this;
@@ -112,6 +131,28 @@ gxtkAudio::gxtkAudio() {
     // Positions only give a direction (the pan); distance never attenuates.
     alDistanceModel(AL_NONE);
     channels[kAudioMusicChannel].AL_Source();
+    // The quit closes whichever device is the current one, so the first device's step serves all.
+    if (device_owner == 0) kvAddOrderlyExitStep(close_device);
+    device_owner = getpid();
+}
+
+void gxtkAudio::Close() {
+    if (!alcDevice || device_owner != getpid()) return;
+    for (gxtkChannel& chan : channels) {
+        if (chan.source) {
+            alSourceStop(chan.source);
+            alSourcei(chan.source, AL_BUFFER, 0);
+            alDeleteSources(1, &chan.source);
+        }
+        chan = gxtkChannel();
+    }
+    while (!samples_with_buffers.empty()) discard_buffer(samples_with_buffers.back());
+    flush_pending_deletions(this);
+    alcMakeContextCurrent(nullptr);
+    if (alcContext) alcDestroyContext(alcContext);
+    alcCloseDevice(alcDevice);
+    alcContext = nullptr;
+    alcDevice = nullptr;
 }
 
 void gxtkAudio::mark() {

@@ -57,6 +57,11 @@ public:
     gxtkAudio();
     void mark() override;
 
+    // The end of the device: every source stopped and deleted, every buffer a sample still holds
+    // deleted, the context and the device closed, so an output such as a wave file is finished.
+    // The orderly quit calls it; calling it again, or in a forked child, does nothing.
+    virtual void Close();
+
     // Loss and return of focus: sources paused underneath, channel states untouched, so a
     // channel the game paused itself stays paused after Resume.
     virtual void Suspend();

@@ -265,6 +265,7 @@ public:
     int p_OnResume() override;
     int p_OnUpdate() override;
     int p_OnRender() override;
+    int p_OnClose() override;
     void p_OnHttpRequestComplete(c_HttpRequest* request) override;
 
     // States and dispatch.
@@ -570,6 +571,7 @@ public:
 
     // Badge and highscore tables.
     int m_score = 0;  // the finished game's score, entered into the tables on the way back
+    int m_recordedPlace = -1;  // the game's place in its top table once recorded (0: none); -1 before
 
     // Levels and the distance field.
     float m_camX = 0;  // the camera's top-left in world pixels, placed at the start of a level

@@ -157,6 +157,10 @@ int c_MyApp::p_Loader() {
     } else {
         m_reload = 0;
     }
+    // In a game the list keeps the last scene through a reload (a resize, say) instead of the
+    // loading screen: a game paused now or before the reload ends cannot draw its scene again
+    // until play resumes, and the render replays the kept one at the new size.
+    if (m_gameState == kStatePlay) return 0;
     p_WaitStart(1);
     return 0;
 }

@@ -398,11 +398,13 @@ void c_MyApp::MenuCredits() {
     p_SetSize(1);
     for (int i = -3; i <= 4; ++i) {
         const float along = kCreditSpacing * i + m_creditOffset;
-        // Lines fade and rise as they leave the middle of the column.
+        // Lines fade as they leave the middle of the column and draw away from it: rising
+        // below the middle would close the 16-pixel steps up and lay lines over each other.
         const float d = clampf(std::fabs(along) / 40 - 0.3f, 0, 1);
+        const float away = along < 0 ? -24 * d : 24 * d;
         const int line = ((m_creditFirst + i) % count + count) % count;
         p_SetCol(255, 255, 255, 1 - d);
-        p_Text(x, kv_Tol_jscrh * 0.5f + 24 + along - 24 * d, kv_Tol_CreditText[line], 0.8f, 0.8f, 0);
+        p_Text(x, kv_Tol_jscrh * 0.5f + 24 + along + away, kv_Tol_CreditText[line], 0.8f, 0.8f, 0);
     }
 
     if (m_keyLatch == 0 && m_pointerTaken == 0 &&

@@ -33,7 +33,6 @@ constexpr int kMaxRows = 8;
 // Entries of the pause menu's float table.
 enum PauseEntry {
     kPauseListStart = 0,  // draw count + 1 where the pause overlay begins; 0 = not marked
-    kPauseListEnd = 1,    // the draw count the overlay left behind last update
     kPauseAngleA = 2,
     kPauseAngleB = 3,
     kPauseAngleC = 4,
@@ -311,13 +310,12 @@ bool pressed_button(c_MyApp& app, int slot, float x, float y, int frame) {
 }  // namespace
 
 int c_MyApp::p_PauseMenu() {
-    // While paused nothing redraws the play screen, so its last frame stays in the list and the
-    // overlay starts again where it began each update. A list that shrank was restarted (by the
-    // loader after a resize): the overlay then begins where the list now ends.
+    // While paused nothing redraws the play screen (a reload keeps it too), so its last frame
+    // stays in the list and the overlay starts again where it began each update.
     int start = static_cast<int>(m_pauseMenu[kPauseListStart]) - 1;
     if (start < 0) m_pauseCursor = kChoiceResume;  // every pause offers resume first
     m_pauseCursor = std::clamp(m_pauseCursor, static_cast<int>(kChoiceLeave), static_cast<int>(kChoiceOptions));
-    if (start < 0 || m_drawCount < m_pauseMenu[kPauseListEnd]) start = m_drawCount;
+    if (start < 0) start = m_drawCount;
     m_drawCount = start;
     m_pauseMenu[kPauseListStart] = static_cast<float>(start + 1);
 
@@ -459,7 +457,6 @@ int c_MyApp::p_PauseMenu() {
         break;
     }
 
-    m_pauseMenu[kPauseListEnd] = static_cast<float>(m_drawCount);
     if (m_paused == 0) m_pauseMenu[kPauseListStart] = 0;
     return 0;
 }

@@ -71,6 +71,7 @@ int c_MyApp::p_LoadGame() {
     p_ResetPlayers();
     m_paused = 0;
     m_score = 0;
+    m_recordedPlace = -1;
     m_scoreShown = 0;  // a new game's panel starts at zero rather than counting down
     m_gameOverTimer = 0;
     m_gameOverAnim = 0;

@@ -12,19 +12,27 @@ constexpr int kBannerW = 160;
 constexpr int kBannerH = 32;
 constexpr int kBadgeIcons = 64;   // "BadgesA" has an icon for the first 64 badges
 
+// Where a score goes into a top table: before the first entry it beats, so a tie goes below
+// the earlier score. 0 when it beats none (a score of 0 never does).
+int insertion_place(const Array<int>& scores, int top, int score) {
+    for (int p = 0; p < kScoreTableSize; ++p) {
+        if (scores[top + p] < score) return p + 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int c_MyApp::p_LoadMenu() {
+    m_recordedPlace = 0;
     if (m_difficulty >= 1 && m_difficulty <= 3) {
         const int top = kScoreTableSize * (m_difficulty - 1);
         const int recent = kRecentBase + top;
-        // An equal score goes below the one it ties with: the earlier game keeps its place.
-        for (int p = 0; p < kScoreTableSize; ++p) {
-            if (m_scores[top + p] < m_score) {
-                for (int j = kScoreTableSize - 1; j > p; --j) m_scores[top + j] = m_scores[top + j - 1];
-                m_scores[top + p] = m_score;
-                break;
-            }
+        m_recordedPlace = insertion_place(m_scores, top, m_score);
+        if (m_recordedPlace > 0) {
+            const int p = m_recordedPlace - 1;
+            for (int j = kScoreTableSize - 1; j > p; --j) m_scores[top + j] = m_scores[top + j - 1];
+            m_scores[top + p] = m_score;
         }
         for (int j = kScoreTableSize - 1; j > 0; --j) m_scores[recent + j] = m_scores[recent + j - 1];
         m_scores[recent] = m_score;
@@ -43,11 +51,10 @@ String c_MyApp::p_Nth(int n) {
 String c_MyApp::p_MyNth() {
     m_n = 0;
     if (m_difficulty < 1 || m_difficulty > 3) return String();
-    const int top = kScoreTableSize * (m_difficulty - 1);
-    int rank = 1;
-    while (rank <= kScoreTableSize && m_scores[top + rank - 1] > m_score) ++rank;
-    if (rank > kScoreTableSize) return String();
-    m_n = rank;
+    // Once the game is in the table its place there is the answer: the panel still shows over
+    // the menu, where the table already holds the score.
+    m_n = m_recordedPlace >= 0 ? m_recordedPlace : insertion_place(m_scores, kScoreTableSize * (m_difficulty - 1), m_score);
+    if (m_n == 0) return String();
     return m_n == 1 ? String("1st!") : p_Nth(m_n);
 }
 

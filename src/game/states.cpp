@@ -9,6 +9,7 @@
 #include "host/input.h"
 #include "host/keys.h"
 #include "net/async.h"
+#include "runtime/errors.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ int c_MyApp::p_OnUpdate() {
     if (kv_input_KeyHit(kKeyF1)) kv_Tol_DebugMode = 1 - kv_Tol_DebugMode;
     if (kv_input_KeyHit(kKeyF2)) m_hudHidden = 1 - m_hudHidden;
     if (kv_input_KeyHit(kKeyF11)) p_FullscreenFlip();
-    if (kv_input_KeyHit(kKeyF4) || kv_input_KeyHit(kKeyClose)) kvError(String());
+    if (kv_input_KeyHit(kKeyF4) || kv_input_KeyHit(kKeyClose)) p_OnClose();
 
     kv_asyncevent_UpdateAsyncEvents();
 
@@ -187,6 +188,14 @@ int c_MyApp::p_OnUpdate() {
     DebugReadout();
     p_ShowBadges();
     return 0;
+}
+
+// F4 and the window's close button end the program at once. A game still running (or just
+// over and not yet entered) is recorded first, as leaving it from the pause menu would, so
+// its score is kept.
+int c_MyApp::p_OnClose() {
+    if (m_gameState == kStatePlay || m_gameState == kStateReturnToMenu) p_LoadMenu();
+    kvError(String());
 }
 
 void c_MyApp::RunLevelIntro() {

@@ -27,7 +27,18 @@ Object* find_live_object(void* pointer) {
     return nullptr;
 }
 
+// Room for one step per layer that owns a device; a step beyond it would be lost, so adding one
+// is a fault of the program.
+constexpr int kMaxExitSteps = 4;
+void (*exit_steps[kMaxExitSteps])() = {};
+int exit_step_count = 0;
+
 }  // namespace
+
+void kvAddOrderlyExitStep(void (*step)()) {
+    if (exit_step_count == kMaxExitSteps) dbg_error("Too many orderly exit steps");
+    exit_steps[exit_step_count++] = step;
+}
 
 int kvPrint(const String& text) {
     int length = text.Utf8Length();
@@ -43,7 +54,10 @@ int kvPrint(const String& text) {
 int kvDebugLog(const String& text) { return kvPrint(text); }
 
 void kvError(const String& message) {
-    if (message.Length() == 0) std::exit(0);
+    if (message.Length() == 0) {
+        while (exit_step_count > 0) exit_steps[--exit_step_count]();
+        std::exit(0);
+    }
     dbg_error(message.ToCString());
 }
 

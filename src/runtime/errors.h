@@ -16,6 +16,9 @@ extern int dbg_suspend;
 int kvPrint(const String& text);
 int kvDebugLog(const String& text);
 [[noreturn]] void kvError(const String& message);
+// A step the orderly quit (kvError with an empty message) takes before the process ends, so
+// a layer above can finish its devices; the latest added runs first. A runtime error skips them.
+void kvAddOrderlyExitStep(void (*step)());
 [[noreturn]] void dbg_error(const char* message);
 String dbg_stacktrace();
 void dbg_stop();

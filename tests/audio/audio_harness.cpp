@@ -70,13 +70,6 @@ void child_check(bool ok, const char* what, int line) {
     _exit(1);
 }
 
-void close_device(gxtkAudio* audio) {
-    alcMakeContextCurrent(nullptr);
-    if (audio->alcContext) alcDestroyContext(audio->alcContext);
-    if (audio->alcDevice) alcCloseDevice(audio->alcDevice);
-    audio->alcContext = nullptr;
-    audio->alcDevice = nullptr;
-}
 
 namespace {
 
@@ -104,6 +97,7 @@ Recording read_recording(const std::string& path) {
             if (le16(bytes, at + 22) != 16) throw std::runtime_error("recording is not 16-bit");
         } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
             size_t count = std::min<size_t>(size, bytes.size() - at - 8) / 2;
+            out.complete = le32(bytes, 4) == bytes.size() - 8 && size == bytes.size() - at - 8;
             out.samples.resize(count);
             std::memcpy(out.samples.data(), &bytes[at + 8], count * 2);
             return out;

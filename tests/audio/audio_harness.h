@@ -33,14 +33,13 @@ ChildRun run_in_child(const std::function<void()>& body);
 void child_check(bool ok, const char* what, int line);
 #define CHILD_CHECK(condition) child_check((condition), #condition, __LINE__)
 
-// Lets OpenAL's mixer finish and the wave writer complete its file.
-void close_device(gxtkAudio* audio);
-
 // A recorded wave-file output: interleaved 16-bit samples.
 struct Recording {
     int rate = 0;
     int channels = 0;
     std::vector<int16_t> samples;
+    bool complete = false;  // the header's sizes match the file: the writer finished it
+
 
     int frames() const { return channels ? int(samples.size()) / channels : 0; }
     // Root mean square of one output channel (or of all with channel -1) over [from, to) seconds.

@@ -1,17 +1,21 @@
 // What the device really puts out, recorded through OpenAL Soft's wave-file output: effects
 // are heard where they are panned, stopping and suspending silence them, resuming brings them
-// back, music loops. Each case opens its own device in a child process (OpenAL Soft reads its
-// settings once per process). Also: borrowing sources when OpenAL grants no more, and a
-// missing device that leaves a silent but working program.
+// back, music loops, the orderly quit closes the device and finishes the file. Each case opens
+// its own device in a child process (OpenAL Soft reads its settings once per process). Also:
+// borrowing sources when OpenAL grants no more, and a missing device that leaves a silent but
+// working program.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
 #include "audio/audio_harness.h"
 #include "audio/device.h"
 #include "audio/sound_fixtures.h"
+#include "runtime/errors.h"
 
 namespace {
 
@@ -70,7 +74,7 @@ Recorded record(const std::function<void(gxtkAudio*, Timeline*)>& script) {
         CHILD_CHECK(audio->alcContext != nullptr);
         Timeline timeline;
         script(audio, &timeline);
-        close_device(audio);
+        audio->Close();
     });
     Recorded out;
     EXPECT_EQ(run.exit_code, 0) << run.output;
@@ -203,6 +207,42 @@ TEST(DeviceOutput, MusicLoopsWhenAskedTo) {
     }
 }
 
+TEST(DeviceOutput, OrderlyQuitFinishesTheRecordingAndClosesTheDevice) {
+    const std::string output = temp_path("quit.wav");
+    const std::string errors = temp_path("quit-stderr.txt");
+    tone_path();
+    ChildRun run = run_in_child([&] {
+        use_openal("wave", "[general]\nchannels=stereo\nsample-type=int16\nfrequency=48000\nperiod_size=480\n"
+                           "[wave]\nfile=" + output + "\n");
+        CHILD_CHECK(std::freopen(errors.c_str(), "w", stderr) != nullptr);
+        SoundFileHost host;
+        const double opened = now_seconds();
+        gxtkAudio* audio = new gxtkAudio();
+        gxtkSample* tone = load_or_die(audio, tone_path());
+        load_or_die(audio, tone_path());  // a second buffer that no channel holds
+        audio->PlaySample(tone, 0, 1);
+        audio->PlayMusic(String(jingle_path().c_str()), 1);
+        sleep_ms(600);
+        std::printf("ran %f\n", seconds_since(opened));
+        kvError(String());
+    });
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    std::ifstream in(errors);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said.find("alc_cleanup"), std::string::npos) << said;
+    EXPECT_EQ(said.find("(EE)"), std::string::npos) << said;
+
+    const Recording heard = read_recording(output);
+    EXPECT_TRUE(heard.complete) << "the header gives the length of what was written";
+    const size_t mark = run.output.find("ran ");
+    ASSERT_NE(mark, std::string::npos) << run.output;
+    const double ran = std::stod(run.output.substr(mark + 4));
+    const double length = double(heard.frames()) / heard.rate;
+    EXPECT_GT(length, ran - 0.15) << "everything played until the quit is in the file";
+    EXPECT_LT(length, ran + 0.15);
+    EXPECT_GT(heard.rms(0.2, 0.5), kLoud) << "and it is the tone that played";
+}
+
 TEST(DeviceSources, BusyChannelBorrowsTheSourceOfTheLowestIdleEffectChannel) {
     tone_path();
     ChildRun run = run_in_child([] {
@@ -234,7 +274,7 @@ TEST(DeviceSources, BusyChannelBorrowsTheSourceOfTheLowestIdleEffectChannel) {
         // The setters then reach no source and change nothing.
         audio->SetVolume(7, 0.5f);
         CHILD_CHECK(audio->channels[7].source == 0);
-        close_device(audio);
+        audio->Close();
     });
     EXPECT_EQ(run.exit_code, 0) << run.output;
 }

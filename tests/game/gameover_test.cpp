@@ -100,6 +100,43 @@ TEST_F(Score, ThePanelSaysQuitGameOnlyAfterAQuitAndNamesANewHighscore) {
     Table({});
 }
 
+struct PanelRankCase {
+    const char* why;
+    std::initializer_list<int> table;
+    int score;
+    const char* text;  // what the panel writes after its two words
+};
+
+TEST_F(Score, ThePanelNamesAPlaceOnlyWhereTheScoreIsStoredInPlayAndOverTheMenu) {
+    const PanelRankCase cases[] = {
+        {"0 points left through the pause menu", {500}, 0, ""},
+        {"0 points on an empty table", {}, 0, ""},
+        {"equal to the best is stored second", {500, 400}, 500, "NewHighscore2nd"},
+        {"a new best", {500, 400}, 600, "NewHighscore1st!"},
+        {"below a full table", {900, 800, 700, 600, 500, 400, 300, 200, 150, 100}, 100, ""},
+    };
+    for (const PanelRankCase& c : cases) {
+        Table(c.table);
+        app->m_score = c.score;
+        app->m_recordedPlace = -1;
+        app->m_quitGame = -1;
+        app->m_gameOverAnim = 30;
+        app->m_drawCount = 0;
+        app->p_GameOver();
+        EXPECT_EQ(DrawnText(), std::string("QuitGame") + c.text) << c.why << ": in play";
+        app->m_difficulty = 2;
+        app->p_LoadMenu();
+        app->m_gameState = kStateMenu;
+        app->m_drawCount = 0;
+        app->p_GameOver();
+        EXPECT_EQ(DrawnText(), std::string("QuitGame") + c.text) << c.why << ": over the menu, once recorded";
+        app->m_gameState = kStatePlay;
+    }
+    app->m_quitGame = 0;
+    app->m_gameOverAnim = 0;
+    Table({});
+}
+
 TEST_F(Score, InTheMenuThePanelWindsDownTwoAFrame) {
     app->m_gameOverAnim = 89;
     app->p_GameOver();
@@ -115,6 +152,41 @@ TEST_F(Score, InTheMenuThePanelWindsDownTwoAFrame) {
     app->m_drawCount = 0;
     app->p_GameOver();
     EXPECT_EQ(app->m_drawCount, 0) << "an idle panel draws nothing";
+}
+
+// The fire keys of the keyboard and the first joystick's A button.
+constexpr int kFireSources[] = {kKeyFire, ' ', kKeyEnter, 256};
+
+TEST_F(Score, FireHeldThroughTheLastLossShowsThePanelAndTheMenuAndStartsNothing) {
+    for (int fire : kFireSources) {
+        SetUp();
+        OpenCave();
+        PlaceColumn(64 * kCellWidth, 60 * kCellHeight);
+        host->KeyDown(fire);
+        host->Frame();
+        Var(kVarSoldiers) = 1;
+        Var(kVarDamage) = -kHitsPerSoldier;
+        int panelPeak = 0, menuFrames = 0, gamesStarted = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            const int before = app->m_gameState;
+            host->Frame();
+            if (app->m_gameOverAnim > panelPeak) panelPeak = app->m_gameOverAnim;
+            if (app->m_gameState == kStateMenu && app->m_gameOverAnim == 0) ++menuFrames;
+            gamesStarted += before != kStateStartGame && app->m_gameState == kStateStartGame;
+            gamesStarted += before != kStatePlay && app->m_gameState == kStatePlay;
+        }
+        EXPECT_EQ(panelPeak, 89) << fire << ": the panel runs its whole course";
+        EXPECT_GT(menuFrames, 300) << fire << ": the menu stays up while fire is held";
+        EXPECT_EQ(gamesStarted, 0) << fire << ": the press that began in play starts no game";
+        host->KeyUp(fire);
+        host->Frame();
+        EXPECT_EQ(app->m_gameState, kStateMenu) << fire << ": letting go starts nothing either";
+        host->KeyDown(fire);
+        host->Frame();
+        host->KeyUp(fire);
+        host->Frame();
+        EXPECT_EQ(app->m_gameState, kStatePlay) << fire << ": a fresh press does";
+    }
 }
 
 }  // namespace

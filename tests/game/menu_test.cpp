@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/globals.h"
 #include "host/input_device.h"
@@ -314,6 +315,59 @@ TEST_F(Menu, CreditsOpenScrollAndClose) {
     host->Frame();
     EXPECT_EQ(app->m_sidePanelOpen, 0) << "a click closes the credits";
     EXPECT_EQ(app->m_gameState, kStateMenu);
+}
+
+// One row of credit glyphs as drawn: its top edge, its left and right ends and its alpha.
+struct GlyphRow {
+    float y, left, right, alpha;
+};
+
+// The rows of the credit lines in one frame of the scroller; the two toolchain lines below
+// them are left out.
+std::vector<GlyphRow> credit_rows(c_MyApp* app) {
+    app->m_drawCount = 0;
+    app->MenuCredits();
+    std::vector<GlyphRow> rows;
+    for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) {
+        const float* r = &app->m_drawList[k];
+        if (int(r[kDrawKind]) != kImgFont || r[kDrawInkG] != 255 || r[kDrawY] > kv_Tol_jscrh - 100) continue;
+        // A glyph fills its 16-pixel cell, drawn about its middle.
+        const float half = 8 * r[kDrawSizeX], top = r[kDrawY] - 8 * r[kDrawSizeY], x = r[kDrawX];
+        if (rows.empty() || rows.back().y != top) rows.push_back({top, x - half, x + half, r[kDrawAlpha]});
+        rows.back().right = x + half;
+    }
+    return rows;
+}
+
+TEST_F(Menu, CreditLinesEachFitThePanelAndNeverOverlap) {
+    for (int i = 0; i + 1 < kv_Tol_CreditText.Length(); ++i) {
+        EXPECT_EQ(text_of(kv_Tol_CreditText[i]).find("\\n"), std::string::npos) << "entry " << i << " is one line";
+    }
+    app->m_sidePanelOpen = 1;
+    app->m_sidePanelX = kv_Tol_jscrw - 140;
+    app->m_panelW = kv_Tol_jscrw;
+    app->m_keyLatch = app->m_pointerTaken = 1;
+    int overlaps = 0, rowsSeen = 0;
+    // Two hundred frames move every line through every place of the column.
+    for (int frame = 0; frame < 200; ++frame) {
+        const std::vector<GlyphRow> rows = credit_rows(app);
+        for (size_t a = 0; a < rows.size(); ++a) {
+            if (rows[a].alpha <= 0) continue;
+            ++rowsSeen;
+            EXPECT_GE(rows[a].left, 0) << "frame " << frame;
+            EXPECT_LE(rows[a].right, kv_Tol_jscrw) << "frame " << frame;
+            for (size_t b = a + 1; b < rows.size(); ++b) {
+                // Rows a whole step apart touch without overlapping; the float sums may fall a
+                // hair short of the 16 pixels.
+                const bool apart = std::fabs(rows[a].y - rows[b].y) > 15.99f || rows[b].alpha <= 0 ||
+                                   rows[a].right <= rows[b].left || rows[b].right <= rows[a].left;
+                if (!apart) ++overlaps;
+            }
+        }
+    }
+    EXPECT_GT(rowsSeen, 200 * 4) << "several lines are visible in each frame";
+    EXPECT_EQ(overlaps, 0) << "two visible rows of glyphs share pixels";
+    app->m_sidePanelOpen = 0;
 }
 
 TEST_F(Menu, PanelClickTakesTheFocusThenOpensTheCredits) {

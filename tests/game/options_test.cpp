@@ -405,6 +405,90 @@ TEST_F(Options, SuspendPausesPlayAndThePauseMenuSlidesIn) {
     EXPECT_EQ(app->m_paused, 1);
 }
 
+// Draw records of one image slot in the list.
+int count_drawn(const c_MyApp* app, int slot) {
+    int n = 0;
+    for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) n += int(app->m_drawList[k + kDrawKind]) == slot;
+    return n;
+}
+
+TEST_F(Options, ResizeWhilePausedReloadsUnderThePausedSceneNotTheLoadingScreen) {
+    StartGame();
+    SuspendAndResume();
+    host->Frames(12);
+    const int rocks = count_drawn(app, kImgRocks);
+    ASSERT_GT(rocks, 0) << "the cave is in the paused scene";
+    struct Size {
+        const char* why;
+        int width, height;
+        bool box;  // with the options box open over the pause menu
+    };
+    const Size sizes[] = {{"full screen", 1920, 1080, false}, {"a window again", 640, 480, false},
+                          {"resized under the options box", 1280, 960, true}, {"and back", 640, 480, true}};
+    for (const Size& size : sizes) {
+        if (size.box && app->m_optionsOpen == 0) {
+            Click(64, 296);
+            ASSERT_EQ(app->m_optionsOpen, 1);
+        }
+        host->width = size.width;
+        host->height = size.height;
+        host->Render();
+        ASSERT_EQ(app->m_reload, 1) << size.why;
+        for (int frame = 0; frame < 30; ++frame) {
+            host->Frame();
+            host->Render();
+            EXPECT_EQ(count_drawn(app, kImgLogo), 0) << size.why << ": no loading screen, frame " << frame;
+            EXPECT_EQ(drawn_text(app, 255, 255, 255).find("Loading"), std::string::npos) << size.why;
+        }
+        EXPECT_EQ(app->m_reload, 0) << size.why << ": the reload finishes while paused";
+        EXPECT_EQ(app->m_paused, 1) << size.why;
+        EXPECT_EQ(count_drawn(app, kImgRocks), rocks) << size.why << ": the paused scene is drawn";
+        EXPECT_NE(drawn_text(app, 255, 255, 255).find("PAUSED"), std::string::npos) << size.why;
+        EXPECT_EQ(app->m_hdLevel, size.width >= 1231 ? 4 : 2) << size.why << ": at the new size's resolution";
+    }
+    EXPECT_EQ(app->m_optionsOpen, 1);
+
+    // Play goes on, a resize starts a reload, and the focus leaves and pauses before it ends.
+    host->Frames(10);  // the box slides only while nothing loads
+    Tap(kKeyEscape);
+    ASSERT_EQ(app->m_optionsOpen, 0);
+    host->Frames(31);
+    Tap(kKeyEscape);
+    host->Frames(20);
+    ASSERT_EQ(app->m_paused, 0);
+    host->width = 1280;
+    host->height = 720;
+    host->Render();
+    host->Frames(5);
+    SuspendAndResume();
+    host->FinishLoading();
+    host->Frames(3);
+    EXPECT_EQ(count_drawn(app, kImgLogo), 0) << "a pause that began during the reload";
+    EXPECT_GT(count_drawn(app, kImgRocks), 0);
+    EXPECT_NE(drawn_text(app, 255, 255, 255).find("PAUSED"), std::string::npos);
+    host->width = 640;
+    host->height = 480;
+    host->Render();
+    host->FinishLoading();
+}
+
+TEST_F(Options, ResizeUnderTheBoxOverTheMenuRedrawsBothAtTheNewSize) {
+    OpenFromMenu();
+    host->width = 1280;
+    host->height = 720;
+    host->Render();
+    host->FinishLoading();
+    host->Frame();
+    EXPECT_EQ(count_drawn(app, kImgLogo), 0) << "no loading screen once the reload is done";
+    EXPECT_GT(count_drawn(app, kImgTitle), 0) << "the menu";
+    EXPECT_EQ(highlighted_row(app), "<[BACK]") << "and the box over it";
+    EXPECT_EQ(app->m_optionsOpen, 1);
+    host->width = 640;
+    host->height = 480;
+    host->Render();
+    host->FinishLoading();
+}
+
 TEST_F(Options, PauseMenuSlidesInFromTheTop) {
     StartGame();
     host->KeyDown(kKeyEscape);

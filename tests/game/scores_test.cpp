@@ -143,26 +143,48 @@ TEST(RankWords, OrdinalsFromOneToThirty) {
     for (const NthCase& c : kNths) EXPECT_EQ(text_of(app->p_Nth(c.n)), c.word) << c.n;
 }
 
+// The rank named is the place the score is stored in: before the first entry it beats.
 struct RankCase {
+    const char* what;
+    Ten top;
     int score;
     const char* word;
     int rank;
 };
 const RankCase kRanks[] = {
-    {1000, "1st!", 1}, {900, "1st!", 1}, {850, "2nd", 2}, {800, "2nd", 2},
-    {450, "6th", 6},   {50, "10th", 10}, {49, "", 0},
+    {"a new best", kTop, 1000, "1st!", 1},
+    {"exactly the best goes second", kTop, 900, "2nd", 2},
+    {"between the first two", kTop, 850, "2nd", 2},
+    {"a tie goes below the earlier score", kTop, 800, "3rd", 3},
+    {"above the last", kTop, 75, "10th", 10},
+    {"equal to the last makes no place", kTop, 50, "", 0},
+    {"below every entry", kTop, 49, "", 0},
+    {"first game on an empty table", kZeros, 500, "1st!", 1},
+    {"0 points on an empty table", kZeros, 0, "", 0},
+    {"0 points below one score", {500, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, "", 0},
+    {"below one score", {500, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 20, "2nd", 2},
 };
 
-TEST(RankWords, RankOfTheScoreInTheCurrentTable) {
-    c_MyApp* app = score_app();
-    fill(app, 10, kTop);
-    app->m_difficulty = 2;
+TEST(RankWords, RankNamesThePlaceTheScoreIsStoredIn) {
+    HeadlessGameHost& host = HeadlessGameHost::Start();
     for (const RankCase& c : kRanks) {
+        c_MyApp* app = score_app();
+        fill(app, 10, c.top);
+        app->m_difficulty = 2;
         app->m_score = c.score;
         app->m_n = -7;
-        EXPECT_EQ(text_of(app->p_MyNth()), c.word) << c.score;
-        EXPECT_EQ(app->m_n, c.rank) << c.score;
+        EXPECT_EQ(text_of(app->p_MyNth()), c.word) << c.what << ": before the game is recorded";
+        EXPECT_EQ(app->m_n, c.rank) << c.what;
+        app->p_LoadMenu();
+        EXPECT_EQ(text_of(app->p_MyNth()), c.word) << c.what << ": once recorded";
+        EXPECT_EQ(app->m_n, c.rank) << c.what;
+        if (c.rank > 0) {
+            EXPECT_EQ(app->m_scores[10 + c.rank - 1], c.score) << c.what << ": stored there";
+        } else {
+            EXPECT_EQ(table(app, 10), c.top) << c.what << ": not stored";
+        }
     }
+    host.savedState = String();
 }
 
 TEST(Badges, CatalogueNamesAndDetails) {

@@ -6,8 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "game/globals.h"
 #include "host/input_device.h"
+#include "runtime/errors.h"
 #include "test_host.h"
 
 namespace {
@@ -226,6 +232,50 @@ TEST_F(States, F4AndTheCloseKeyEndTheProgramAtOnce) {
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << key;
+    }
+}
+
+// Where a child program leaves the state it saved last, for its parent to load.
+std::string saved_state_path() { return ::testing::TempDir() + "tolvane-quit-state.txt"; }
+
+void write_saved_state() {
+    FILE* file = std::fopen(saved_state_path().c_str(), "w");
+    if (!file) return;
+    std::fputs(text_of(HeadlessGameHost::Start().savedState).c_str(), file);
+    std::fclose(file);
+}
+
+TEST_F(States, F4OrTheCloseButtonDuringAGameRecordsItAndSavesBeforeEnding) {
+    host->FinishLoading();
+    for (int key : {115, 432}) {
+        std::remove(saved_state_path().c_str());
+        pid_t pid = fork();
+        if (pid == 0) {
+            kvAddOrderlyExitStep(write_saved_state);
+            app->m_menuRow = 1;
+            app->m_gameState = kStateStartGame;
+            host->Frames(200);
+            if (app->m_gameState != kStatePlay) _exit(4);
+            app->m_score = 3000;
+            host->KeyDown(key);
+            host->Frame();
+            _exit(3);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << key;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << key;
+
+        // The next start loads what the quit saved.
+        std::ifstream in(saved_state_path());
+        const std::string state((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(state.empty()) << key << ": saved before the process ended";
+        const String kept = host->savedState;
+        host->savedState = String(state.c_str());
+        app->p_Load();
+        EXPECT_EQ(app->m_scores[40], 3000) << key << ": first in Normal's recent list";
+        host->savedState = kept;
+        app->p_Load();
     }
 }
 

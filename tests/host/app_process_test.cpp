@@ -1,17 +1,22 @@
-// The program itself on an X server: it opens its 640 by 480 "Tolvane" window, and it ends
-// with exit code 0 when the window's close button is pressed or when F4 is typed; without a
-// display it cannot start and says so.
+// The program itself on an X server: it opens its 640 by 480 "Tolvane" window, it ends with
+// exit code 0 when the window's close button is pressed or when F4 is typed, a game paused and
+// switched to full screen shows the same paused scene; without a display it cannot start.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "x11_requests.h"
 
@@ -31,6 +36,8 @@ protected:
         program = fork();
         if (program == 0) {
             setenv("ALSOFT_DRIVERS", "null", 1);  // no sound card on a test server
+            // Its saved state goes to a folder of the test's, not the user's.
+            setenv("XDG_DATA_HOME", (::testing::TempDir() + "tolvane-process-data").c_str(), 1);
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -78,6 +85,165 @@ TEST_F(RunningProgram, CloseButtonEndsItWithExitCodeZero) {
 TEST_F(RunningProgram, F4EndsItWithExitCodeZero) {
     send_key(client, window, XK_F4, true);
     EXPECT_EQ(wait_for_exit(), 0);
+}
+
+// A window's pixels as 8-bit RGB rows.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    // The mean colour of the block of the picture that covers the fraction (fx, fy) .. (gx, gy).
+    void mean(double fx, double fy, double gx, double gy, double out[3]) const {
+        const int x0 = int(fx * width), x1 = int(gx * width), y0 = int(fy * height), y1 = int(gy * height);
+        double sum[3] = {0, 0, 0};
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                for (int c = 0; c < 3; ++c) sum[c] += rgb[(size_t(y) * width + x) * 3 + c];
+            }
+        }
+        for (int c = 0; c < 3; ++c) out[c] = sum[c] / double((x1 - x0) * (y1 - y0));
+    }
+};
+
+Shot take_shot(Display* display, Window window, const std::string& png) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    Shot shot;
+    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return shot;
+    shot.width = attributes.width;
+    shot.height = attributes.height;
+    shot.rgb.resize(size_t(shot.width) * shot.height * 3);
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            unsigned long pixel = XGetPixel(image, x, y);
+            unsigned char* out = &shot.rgb[(size_t(y) * shot.width + x) * 3];
+            out[0] = (pixel >> 16) & 255;
+            out[1] = (pixel >> 8) & 255;
+            out[2] = pixel & 255;
+        }
+    }
+    XDestroyImage(image);
+    stbi_write_png(png.c_str(), shot.width, shot.height, 3, shot.rgb.data(), shot.width * 3);
+    return shot;
+}
+
+void tap_key(Display* display, Window window, KeySym key) {
+    send_key(display, window, key, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    send_key(display, window, key, false);
+}
+
+// True once a window manager has announced itself on the display's root window.
+bool window_manager_running(Display* display) {
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
+                       &count, &left, &data);
+    if (data) XFree(data);
+    return count > 0;
+}
+
+// Only a window manager gives the new full-screen window the focus, without which the game
+// is suspended and stands still; the test starts one when the display has none.
+class RunningProgramWithWindowManager : public RunningProgram {
+protected:
+    pid_t manager = -1;
+
+    void SetUp() override {
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        if (!window_manager_running(display)) {
+            manager = fork();
+            if (manager == 0) {
+                execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int i = 0; i < 200 && !window_manager_running(display); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+        }
+        const bool running = window_manager_running(display);
+        XCloseDisplay(display);
+        ASSERT_TRUE(running) << "openbox did not start";
+        RunningProgram::SetUp();
+    }
+    void TearDown() override {
+        RunningProgram::TearDown();
+        if (manager > 0) {
+            kill(manager, SIGTERM);
+            waitpid(manager, nullptr, 0);
+        }
+    }
+};
+
+// Blocks of a 16 x 16 grid over `before` whose mean colour `after` repeats within 20 in
+// every channel, where `after` holds `before` scaled to its width from its top edge.
+int blocks_alike(const Shot& before, const Shot& after) {
+    const double scale = double(after.width) / before.width;
+    const double coveredHeight = std::min(1.0, before.height * scale / after.height);
+    constexpr int kBlocks = 16;
+    int alike = 0;
+    for (int by = 0; by < kBlocks; ++by) {
+        for (int bx = 0; bx < kBlocks; ++bx) {
+            double a[3], b[3];
+            const double fx = double(bx) / kBlocks, gx = double(bx + 1) / kBlocks;
+            const double fy = double(by) / kBlocks, gy = double(by + 1) / kBlocks;
+            before.mean(fx, fy, gx, gy, a);
+            after.mean(fx, fy * coveredHeight, gx, gy * coveredHeight, b);
+            bool same = true;
+            for (int c = 0; c < 3; ++c) same = same && std::fabs(a[c] - b[c]) < 20;
+            alike += same;
+        }
+    }
+    return alike;
+}
+
+TEST_F(RunningProgramWithWindowManager, F11WhilePausedShowsThePausedGameFullScreen) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // loaded, the menu slid in
+    tap_key(client, window, XK_Return);                              // a game on Normal
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));  // past the level intro
+    tap_key(client, window, XK_Escape);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const std::string folder = ::testing::TempDir();
+    const Shot before = take_shot(client, window, folder + "tolvane-paused.png");
+    ASSERT_EQ(before.width, 640);
+    double whole[3];
+    before.mean(0, 0, 1, 1, whole);
+    ASSERT_GT(whole[1], 20) << "the cave's ground shows behind the pause menu";
+
+    // The switch replaces the window, so the release would find none: the press alone.
+    send_key(client, window, XK_F11, true);
+    const Window windowed = window;
+    window = 0;
+    for (int i = 0; i < 200 && !window; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        window = find_window(client, "Tolvane");
+        if (window == windowed) window = 0;
+    }
+    ASSERT_NE(window, 0u);
+
+    // The same paused scene, twice the size: the fitted width keeps the 640 design pixels, so
+    // the picture before covers the top of the one after. Most blocks must match in colour (the
+    // pause ornament turns meanwhile). The reload at four times the resolution reads the
+    // largest images, which takes a while, so the picture is looked at until it settles.
+    const Screen* screen = DefaultScreenOfDisplay(client);
+    Shot after;
+    int alike = 0;
+    for (int look = 0; look < 40 && alike <= 16 * 16 * 85 / 100; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        after = take_shot(client, window, folder + "tolvane-paused-after-f11.png");
+        if (after.width == WidthOfScreen(screen)) alike = blocks_alike(before, after);
+    }
+    ASSERT_EQ(after.width, WidthOfScreen(screen)) << "full screen";
+    ASSERT_EQ(after.height, HeightOfScreen(screen));
+    EXPECT_GT(alike, 16 * 16 * 85 / 100) << "blocks alike: " << alike << " of 256";
+    // Settled, it stays: what shows is the paused game, not a step of the reload.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    const Shot later = take_shot(client, window, folder + "tolvane-paused-after-f11.png");
+    EXPECT_GT(blocks_alike(before, later), 16 * 16 * 85 / 100);
 }
 
 TEST(ProgramStart, WithoutADisplayItSaysSoAndEndsWithMinusOne) {

@@ -73,6 +73,24 @@ TEST(Errors, EmptyErrorIsTheOrderlyQuit) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST(Errors, OrderlyQuitRunsItsExitStepsLatestFirstAndAnErrorSkipsThem) {
+    static auto first = [] { std::fputs("first\n", stdout); };
+    static auto second = [] { std::fputs("second\n", stdout); };
+    ChildResult quit = run_child([] {
+        kvAddOrderlyExitStep(first);
+        kvAddOrderlyExitStep(second);
+        kvError(String());
+    });
+    EXPECT_EQ(quit.exit_code, 0);
+    EXPECT_EQ(quit.out, "second\nfirst\n");
+    ChildResult error = run_child([] {
+        kvAddOrderlyExitStep(first);
+        kvError(String("Socket open failed"));
+    });
+    EXPECT_EQ(error.exit_code, kErrorExit);
+    EXPECT_EQ(error.out, "Tarvik Runtime Error : Socket open failed\n\n");
+}
+
 TEST(Errors, RuntimeErrorWithoutADebuggerPrintsAndExitsMinusOne) {
     ChildResult r = run_child([] { kvError(String("Image already initialized")); });
     EXPECT_EQ(r.exit_code, kErrorExit);
