@@ -13,7 +13,7 @@ stage() { echo; echo "=== $*"; }
 
 run_ctest() {  # run_ctest DIR [ctest options...]
   local dir=$1; shift
-  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$dir" --output-on-failure "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure "$@"
 }
 
 fuzz_stage() {

@@ -9,33 +9,25 @@
 
 #include "game/globals.h"
 #include "host/input_device.h"
+#include "host/keys.h"
 #include "test_host.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 constexpr int kJoyButtonA = 256;
-constexpr float kDegrees = 0.0174532924f;
 
 class Menu : public ::testing::Test {
 protected:
     void SetUp() override {
         host = &HeadlessGameHost::Start();
         app = host->app;
-        host->FinishLoading();
-        host->Render();  // fits the screen, so pointer positions map one to one
-        kv_Tol_isOuya = 0;
+        host->ShowMenuAtRest();
         kv_Tol_jscrw = 640;
         kv_Tol_jscrh = 480;
-        app->m_gameState = kStateMenu;
         app->m_menuFocus = 1;
-        app->m_menuRow = 1;
         app->m_menuTarget = app->m_menuScroll = -32;
         app->m_menuVel = 0;
-        app->m_menuIntro = 0;
-        app->m_sidePanelOpen = app->m_optionsOpen = app->m_optionsRequest = 0;
         app->m_sidePanelX = 0;
-        app->m_keyLatch = 0;
         app->m_inputMode = 0;
         host->Frame();
     }

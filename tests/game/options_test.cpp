@@ -10,11 +10,11 @@
 
 #include "game/globals.h"
 #include "host/input_device.h"
+#include "host/keys.h"
 #include "test_host.h"
 
 namespace {
 
-constexpr int kKeyEnter = 13, kKeyEscape = 27, kKeyUp = 38, kKeyDown = 40, kKeyLeft = 37;
 constexpr float kRowY0 = 48, kRowStep = 40;  // the options box's first row and the spacing
 
 // Desktop rows of the options box.
@@ -69,20 +69,13 @@ protected:
     void SetUp() override {
         host = &HeadlessGameHost::Start();
         app = host->app;
-        host->FinishLoading();
-        host->Render();  // fits the screen, so pointer positions map one to one
-        kv_Tol_isOuya = 0;
+        host->ShowMenuAtRest();
         kv_Tol_HasMusicStream = 1;
         kv_Tol_overscan = 0;
-        app->m_gameState = kStateMenu;
         app->m_menuFocus = 0;
-        app->m_menuRow = 1;
-        app->m_menuIntro = 0;
-        app->m_sidePanelOpen = app->m_optionsOpen = app->m_optionsRequest = 0;
         app->m_optionsAnim = 0;
         app->m_optionSel = 0;
         app->m_paused = 0;
-        app->m_keyLatch = 0;
         app->m_settings[kSetSoundMode] = 1;
         host->Frame();
     }

@@ -9,14 +9,9 @@
 
 #include "audio/sound_api.h"
 #include "game/globals.h"
+#include "host/keys.h"
 #include "test_host.h"
 
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
 constexpr int kKeyFire = 'Z';
 
 class Play : public ::testing::Test {

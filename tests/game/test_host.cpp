@@ -6,6 +6,7 @@
 
 #include "app/media_loading.h"
 #include "app/tarvik_game.h"
+#include "game/globals.h"
 #include "host/input_device.h"
 #include "host/pad_layouts.h"
 
@@ -56,6 +57,17 @@ void HeadlessGameHost::Frame() {
 
 void HeadlessGameHost::Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
+}
+
+void HeadlessGameHost::ShowMenuAtRest() {
+    FinishLoading();
+    Render();
+    kv_Tol_isOuya = 0;
+    app->m_gameState = kStateMenu;
+    app->m_menuRow = 1;
+    app->m_menuIntro = 0;
+    app->m_sidePanelOpen = app->m_optionsOpen = app->m_optionsRequest = 0;
+    app->m_keyLatch = 0;
 }
 
 void HeadlessGameHost::FinishLoading() {
