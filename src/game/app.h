@@ -354,6 +354,16 @@ public:
     String p_Nth(int n);
     String p_MyNth();
 
+    // Badges earned by play and the badge screen.
+    void CheckBadges();
+    void CountForBadges(int total, int amount);
+    void FlagsPlantedForBadges(int planted);
+    int p_BadgeScreen();
+    int m_demo = 0;          // 1 while a demo plays itself: it earns and counts nothing
+    int m_badgeScreen = 0;   // 1 while the badge screen stands in for the options box
+    int m_badgePage = 0;
+    int m_badgeKeyLatch = 0;  // set until the screen's keys are let go
+
     // Levels and the distance field.
     int p_GetLevelA();
     int p_GetLevB();

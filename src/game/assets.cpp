@@ -21,7 +21,7 @@ const LoaderStep kLoaderSteps[] = {
     {{{kImgLogo, "common/PellLogo", 256, 256, 1}}, {}},
     {{}, {99}},  // the font, loaded by the step itself
     {{{kImgMenu, "menu", 256, 256, 4}, {kImgTitle, "logo", 256, 128, 1}}, {95}},
-    {{{kImgBadges, "BadgesA", 64, 64, 64}, {kImgParts, "parts", 8, 8, 256}}, {}},
+    {{{kImgBadges, "BadgesA", 64, 64, 64}, {kImgParts, "parts", 8, 8, 256}}, {7}},
     {{{kImgCircle, "common/circle", 256, 256, 4}, {kImgLight, "common/light", 32, 32, 4}}, {}},
     {{{kImgRocks, "trees", 68, 68, 9}}, {}},
     {{{kImgPlayer, "plr", 36, 36, 49}}, {}},

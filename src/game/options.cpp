@@ -27,8 +27,8 @@ constexpr int kOverscanHigh = 96;
 constexpr int kOverscanStep = 16;
 
 // The options box's rows, in their order from the top.
-enum OptionRow { kRowBack, kRowOverscan, kRowSound, kRowICade, kRowWindow, kRowLeftStick, kRowRightStick, kRowQuit };
-constexpr int kMaxRows = 8;
+enum OptionRow { kRowBack, kRowOverscan, kRowSound, kRowICade, kRowWindow, kRowLeftStick, kRowRightStick, kRowBadges, kRowQuit };
+constexpr int kMaxRows = 9;
 
 // Entries of the pause menu's float table.
 enum PauseEntry {
@@ -82,6 +82,7 @@ int shown_rows(const c_MyApp& app, OptionRow rows[kMaxRows]) {
     rows[n++] = kRowWindow;
     rows[n++] = kRowLeftStick;
     rows[n++] = kRowRightStick;
+    rows[n++] = kRowBadges;
     if (kv_Tol_isOuya == 1 && app.m_paused == 0) rows[n++] = kRowQuit;
     return n;
 }
@@ -123,6 +124,7 @@ bool overscan_row(c_MyApp& app, float y, float shift, bool tapReady) {
 }  // namespace
 
 int c_MyApp::p_OptionBox() {
+    if (m_badgeScreen == 1 && m_optionsOpen == 1) return p_BadgeScreen();
     const bool open = m_optionsOpen == 1;
     const float shift = (kSlideFrames - m_optionsAnim) * kSlideStep;
     // Nothing acts while the box slides, and after an activation nothing acts again until the
@@ -253,6 +255,15 @@ int c_MyApp::p_OptionBox() {
                 {String("Right Thumbstick Y Flipped"), String("Right Thumbstick Y Normal")},
             };
             p_Text(x, y, labels[row == kRowLeftStick ? 0 : 1][m_settings[setting] != 0 ? 1 : 0], 0, 1, 0);
+            break;
+        }
+        case kRowBadges: {
+            static const String label("Badges");
+            p_Text(x, y, label, 0, 1, 0);
+            if (m_optionGo) {
+                m_badgeScreen = 1;
+                m_badgeKeyLatch = 1;
+            }
             break;
         }
         case kRowQuit: {

@@ -122,6 +122,7 @@ int c_MyApp::p_Game() {
     }
     // The level is won while all its planted flags are in view; walking away pauses the banner.
     if (plantedInView >= kBaseSlotCount) LevelComplete();
+    CheckBadges();
     p_DoParticles(1.0f);
     p_ScoreDisplay();
     return 0;
@@ -292,6 +293,7 @@ void c_MyApp::PlantFlags() {
         ++planted;
     }
     if (planted == 0) return;
+    FlagsPlantedForBadges(planted);
     p_Gimme(planted * planted * 250, kBaseX, kBaseY);
     if (planted < static_cast<int>(sizeof kPlantedSounds / sizeof kPlantedSounds[0])) {
         p_PlaySFX(kPlantedSounds[planted], 1.0f, 1.0f, 0);
