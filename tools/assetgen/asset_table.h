@@ -73,7 +73,7 @@ struct Tune {
 };
 inline constexpr std::array<Tune, 2> kTunes = {{
     {"testmusic", 45.0, 90.0, true},
-    {"Correctional", 1.5, 8.0, false},
+    {"Correctional", 60.0, 120.0, false},
 }};
 inline constexpr int kMusicRate = 44100;
 
