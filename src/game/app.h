@@ -297,6 +297,8 @@ public:
     int p_PlaySFX(int n, float rate, float volume, float pan);
     int p_PlayTune(String name, int loop);
     int p_StopTune();
+    // A tune played once hands back to the theme when it ends.
+    void KeepMusicGoing();
     int p_Reload();
     int p_Loader();
     int p_WaitStart(int phase);
@@ -532,6 +534,7 @@ public:
     int m_logoSoundPlayed = 0;
     int m_sfxChannel = 0;
     int m_musicOn = 0;
+    int m_tuneLoops = 0;  // the tune last started loops
     String m_tune;
     int m_spinAngle = 0;
     float m_fadeR = 0;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kFontAdvance = 7;
 constexpr int kFontLineHeight = 10;
+constexpr const char* kThemeTune = "testmusic";
 
 }  // namespace
 
@@ -118,8 +119,15 @@ int c_MyApp::p_PlayTune(String name, int loop) {
     if (mode == 1 || mode == 3) {
         kv_audio_PlayMusic(String("sfx/") + name + String(".ogg"), loop);
         m_musicOn = 1;
+        m_tuneLoops = loop;
     }
     return 0;
+}
+
+void c_MyApp::KeepMusicGoing() {
+    if (m_musicOn == 0 || m_tuneLoops != 0 || kv_audio_MusicState() != 0) return;
+    static const String theme(kThemeTune);
+    p_PlayTune(theme, 1);
 }
 
 int c_MyApp::p_StopTune() {

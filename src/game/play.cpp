@@ -125,6 +125,7 @@ int c_MyApp::p_Game() {
     CheckBadges();
     p_DoParticles(1.0f);
     p_ScoreDisplay();
+    KeepMusicGoing();
     return 0;
 }
 
