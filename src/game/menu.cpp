@@ -54,8 +54,7 @@ bool button_hit(const c_MyApp& app, int slot, float x, float y, int touches) {
     return false;
 }
 
-// The frame input clears the held-pointer flag before the screens run, so the menu asks the
-// touch table whether the pointer is down.
+// The pointer is down: the mouse, or any finger of the touch table.
 bool pointer_held(const c_MyApp& app) {
     return app.m_pointerDown >= 1 || any_held_touch(app, [](float, float) { return true; });
 }

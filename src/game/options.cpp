@@ -308,9 +308,8 @@ namespace {
 // The pause menu's entries, in cursor order.
 enum PauseChoice { kChoiceLeave = -1, kChoiceResume = 0, kChoiceOptions = 1, kChoiceNone = 2 };
 
-// Draws a button and tells whether the pointer pressed it this frame. The frame input clears
-// the held-pointer flag before the screens run, so a fresh press landing in the button's box
-// counts as well as the button's own test.
+// Draws a button and tells whether the pointer pressed it this frame: held on it, or a fresh
+// press landing in its box.
 bool pressed_button(c_MyApp& app, int slot, float x, float y, int frame) {
     const bool held = app.p_Button(slot, x, y, frame) != 0;
     const float w = app.m_imageInfo[3 * slot] * app.m_hdScale * app.m_sizeX;

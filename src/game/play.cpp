@@ -364,7 +364,7 @@ int c_MyApp::p_InGame() {
         auto onIcon = [&](float x, float y) { return std::fabs(x - iconX) < halfW && std::fabs(y - iconY) < halfH; };
         bool touched = false;
         for (int i = 0; i < kTouches; ++i) touched = touched || onIcon(static_cast<float>(m_touchX[i]), static_cast<float>(m_touchY[i]));
-        // A mouse click on the icon pauses too; on the desktop the held-pointer flag is never up here.
+        // A mouse click on the icon pauses too, on the frame it lands.
         const bool clicked = m_pointerHit > 0 && onIcon(static_cast<float>(m_pointerX), static_cast<float>(m_pointerY));
         if (((touched && m_pointerDown > 0) || clicked) && canPause) {
             pause();
