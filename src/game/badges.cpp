@@ -13,6 +13,7 @@ namespace {
 constexpr int kSfxMove = 99;
 constexpr int kFramesPerSecond = 60;
 constexpr int kRowsPerPage = 6;
+constexpr int kMaxPages = 8;
 
 // Game variables (m_vars) of the per-level counts; a new game clears them with the rest.
 constexpr int kVarBadgeLevel = 400;  // the level the counts below belong to
@@ -119,6 +120,21 @@ void c_MyApp::CheckBadges() {
 // at a time, earned ones in colour, the rest dimmed with how to earn them.
 int c_MyApp::p_BadgeScreen() {
     const int pages = (kBadgeRuleCount + kRowsPerPage - 1) / kRowsPerPage;
+    static_assert(sizeof kBadgeRules / sizeof kBadgeRules[0] <= kRowsPerPage * kMaxPages);
+    // The screen's texts are made once, so paging through it allocates nothing.
+    struct Texts {
+        String title{"Badges"}, previous{"<"}, next{">"};
+        String names[kRowsPerPage * kMaxPages], details[kRowsPerPage * kMaxPages], pageLines[kMaxPages];
+    };
+    static const Texts texts = [pages] {
+        Texts t;
+        for (int i = 0; i < kBadgeRuleCount; ++i) {
+            t.names[i] = String(kBadgeRules[i].name);
+            t.details[i] = String(kBadgeRules[i].detail);
+        }
+        for (int p = 0; p < pages; ++p) t.pageLines[p] = String("Page ") + String(p + 1) + String(" of ") + String(pages);
+        return t;
+    }();
     const float w = kv_Tol_jscrw, h = kv_Tol_jscrh;
     const float top = 56, bottom = h - 56;
     const float rowH = (bottom - top) / kRowsPerPage;
@@ -141,6 +157,7 @@ int c_MyApp::p_BadgeScreen() {
         else if (p_MouseIn(w * 0.7f, arrowY - 24, w * 0.3f, 48)) turn = 1;
         else if (p_MouseIn(w * 0.3f, arrowY - 24, w * 0.4f, 48)) close = true;
     }
+    if (m_badgePage < 0 || m_badgePage >= pages) m_badgePage = 0;
     if (turn != 0) {
         m_badgePage = (m_badgePage + turn + pages) % pages;
         p_PlaySFX(kSfxMove, 1, 1, 0);
@@ -151,7 +168,7 @@ int c_MyApp::p_BadgeScreen() {
     p_Rect(0, 0, w, h);
     p_SetCol(255, 255, 255, 1);
     p_SetSize(2);
-    p_Text(w * 0.5f, 28, String("Badges"), 1, 1, 0);
+    p_Text(w * 0.5f, 28, texts.title, 1, 1, 0);
     p_SetSize(1);
     const float iconSize = std::fmin(48.0f, rowH - 4);
     for (int i = 0; i < kRowsPerPage; ++i) {
@@ -165,14 +182,14 @@ int c_MyApp::p_BadgeScreen() {
         p_DrawImg(kImgBadges, 16 + iconSize * 0.5f, y, static_cast<float>(rule.number));
         p_SetSize(1);
         if (earned) p_SetCol(255, 220, 80, 1);
-        p_Text(24 + iconSize, y - 6, String(rule.name), 0, 1, 0);
+        p_Text(24 + iconSize, y - 6, texts.names[index], 0, 1, 0);
         if (earned) p_SetCol(255, 255, 255, 1);
-        p_Text(24 + iconSize, y + 8, String(rule.detail), 0, 1, 0);
+        p_Text(24 + iconSize, y + 8, texts.details[index], 0, 1, 0);
     }
     p_SetCol(255, 255, 255, 1);
-    p_Text(24, arrowY, String("<"), 0, 1, 0);
-    p_Text(w - 24, arrowY, String(">"), 2, 1, 0);
-    p_Text(w * 0.5f, arrowY, String("Page ") + String(m_badgePage + 1) + String(" of ") + String(pages), 1, 1, 0);
+    p_Text(24, arrowY, texts.previous, 0, 1, 0);
+    p_Text(w - 24, arrowY, texts.next, 2, 1, 0);
+    p_Text(w * 0.5f, arrowY, texts.pageLines[m_badgePage], 1, 1, 0);
     p_ResetDraw();
 
     if (close) {
