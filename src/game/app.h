@@ -534,7 +534,7 @@ public:
     int m_logoSoundPlayed = 0;
     int m_sfxChannel = 0;
     int m_musicOn = 0;
-    int m_tuneLoops = 0;  // the tune last started loops
+    int m_tuneLoops = 0;  // the tune last asked for loops
     String m_tune;
     int m_spinAngle = 0;
     float m_fadeR = 0;

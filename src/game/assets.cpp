@@ -111,6 +111,7 @@ int c_MyApp::p_PlayTune(String name, int loop) {
     if (name == String("-1")) name = m_tune;
     if (name.Length() == 0) return 0;
     m_tune = name;
+    m_tuneLoops = loop;
     if (m_musicOn) {
         kv_audio_StopMusic();
         m_musicOn = 0;
@@ -119,7 +120,6 @@ int c_MyApp::p_PlayTune(String name, int loop) {
     if (mode == 1 || mode == 3) {
         kv_audio_PlayMusic(String("sfx/") + name + String(".ogg"), loop);
         m_musicOn = 1;
-        m_tuneLoops = loop;
     }
     return 0;
 }

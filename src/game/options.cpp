@@ -225,7 +225,9 @@ int c_MyApp::p_OptionBox() {
                 if (streams && (mode == 0 || mode == 2)) {
                     p_StopTune();
                 } else if (streams && m_gameState >= kStatePlay) {
-                    p_PlayTune(String("-1"), 1);
+                    // The tune comes back as it was asked for, so a piece played once still
+                    // hands back to the theme when it ends.
+                    p_PlayTune(String("-1"), m_tuneLoops);
                 }
             }
             p_Text(x, y, streams ? withMusic[mode] : withoutMusic[mode], 0, 1, 0);
