@@ -42,6 +42,8 @@ int kv_audio_PlayMusic(String path, int flags) { return kv_audio_device->PlayMus
 
 void kv_audio_StopMusic() { kv_audio_device->StopMusic(); }
 
+int kv_audio_MusicState() { return kv_audio_device->MusicState(); }
+
 void kv_audio_PauseMusic() { kv_audio_device->PauseMusic(); }
 
 void kv_audio_ResumeMusic() { kv_audio_device->ResumeMusic(); }

@@ -28,3 +28,5 @@ int kv_audio_PlayMusic(String path, int flags);
 void kv_audio_StopMusic();
 void kv_audio_PauseMusic();
 void kv_audio_ResumeMusic();
+// 0 stopped (or ended), 1 playing, 2 paused.
+int kv_audio_MusicState();

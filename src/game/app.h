@@ -298,6 +298,8 @@ public:
     int p_PlaySFX(int n, float rate, float volume, float pan);
     int p_PlayTune(String name, int loop);
     int p_StopTune();
+    // A tune played once hands back to the theme when it ends.
+    void KeepMusicGoing();
     int p_Reload();
     int p_Loader();
     int p_WaitStart(int phase);
@@ -354,6 +356,16 @@ public:
     String p_BadgeDetail(int n);
     String p_Nth(int n);
     String p_MyNth();
+
+    // Badges earned by play and the badge screen.
+    void CheckBadges();
+    void CountForBadges(int total, int amount);
+    void FlagsPlantedForBadges(int planted);
+    int p_BadgeScreen();
+    int m_demo = 0;          // 1 while a demo plays itself: it earns and counts nothing
+    int m_badgeScreen = 0;   // 1 while the badge screen stands in for the options box
+    int m_badgePage = 0;
+    int m_badgeKeyLatch = 0;  // set until the screen's keys are let go
 
     // Levels and the distance field.
     int p_GetLevelA();
@@ -523,6 +535,7 @@ public:
     int m_logoSoundPlayed = 0;
     int m_sfxChannel = 0;
     int m_musicOn = 0;
+    int m_tuneLoops = 0;  // the tune last asked for loops
     String m_tune;
     int m_spinAngle = 0;
     float m_fadeR = 0;

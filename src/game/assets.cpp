@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kFontAdvance = 7;
 constexpr int kFontLineHeight = 10;
+constexpr const char* kThemeTune = "testmusic";
 
 }  // namespace
 
@@ -21,7 +22,7 @@ const LoaderStep kLoaderSteps[] = {
     {{{kImgLogo, "common/PellLogo", 256, 256, 1}}, {}},
     {{}, {99}},  // the font, loaded by the step itself
     {{{kImgMenu, "menu", 256, 256, 4}, {kImgTitle, "logo", 256, 128, 1}}, {95}},
-    {{{kImgBadges, "BadgesA", 64, 64, 64}, {kImgParts, "parts", 8, 8, 256}}, {}},
+    {{{kImgBadges, "BadgesA", 64, 64, 64}, {kImgParts, "parts", 8, 8, 256}}, {7}},
     {{{kImgCircle, "common/circle", 256, 256, 4}, {kImgLight, "common/light", 32, 32, 4}}, {}},
     {{{kImgRocks, "trees", 68, 68, 9}}, {}},
     {{{kImgPlayer, "plr", 36, 36, 49}}, {}},
@@ -110,6 +111,7 @@ int c_MyApp::p_PlayTune(String name, int loop) {
     if (name == String("-1")) name = m_tune;
     if (name.Length() == 0) return 0;
     m_tune = name;
+    m_tuneLoops = loop;
     if (m_musicOn) {
         kv_audio_StopMusic();
         m_musicOn = 0;
@@ -120,6 +122,12 @@ int c_MyApp::p_PlayTune(String name, int loop) {
         m_musicOn = 1;
     }
     return 0;
+}
+
+void c_MyApp::KeepMusicGoing() {
+    if (m_musicOn == 0 || m_tuneLoops != 0 || kv_audio_MusicState() != 0) return;
+    static const String theme(kThemeTune);
+    p_PlayTune(theme, 1);
 }
 
 int c_MyApp::p_StopTune() {

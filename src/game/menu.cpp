@@ -22,6 +22,8 @@ constexpr int kFrameWheel = 3;
 
 constexpr float kRowStep = 32;  // degrees between neighbouring wheel rows
 constexpr float kPanelBase = 140;
+constexpr int kScoreDigits = 8;
+constexpr float kScoreTextSize = 1.5f;
 // A held direction repeats after 27 frames, then 12 frames sooner each time, down to every 3.
 constexpr float kRepeatFirst = 27;
 constexpr float kRepeatShrink = 12;
@@ -52,8 +54,7 @@ bool button_hit(const c_MyApp& app, int slot, float x, float y, int touches) {
     return false;
 }
 
-// The frame input clears the held-pointer flag before the screens run, so the menu asks the
-// touch table whether the pointer is down.
+// The pointer is down: the mouse, or any finger of the touch table.
 bool pointer_held(const c_MyApp& app) {
     return app.m_pointerDown >= 1 || any_held_touch(app, [](float, float) { return true; });
 }
@@ -216,17 +217,21 @@ void c_MyApp::MenuScores() {
     const float lineHeight = static_cast<float>(m_imageInfo[3 * m_font + 1]);
     int rows = static_cast<int>(std::floor(((kv_Tol_jscrh - 90) - kv_Tol_jscrh * 0.5f) / (1.5f * lineHeight)));
     m_scoreRows = rows < 1 ? 1 : rows > 10 ? 10 : rows;
+    // Scores are at most eight digits, as the play screen shows them. The columns are left out
+    // while they would not fit whole (the panel sliding in during the menu's intro).
+    const float advance = static_cast<float>(m_imageInfo[3 * m_font]);
+    const float x = kv_Tol_jscrw - m_panelW - 4.0f * m_menuIntro + 20;
+    if (x + (kScoreDigits + 1) * advance * kScoreTextSize > kv_Tol_jscrw) return;
     const String lineBreak("\\n");
     const int table = kScoreTableSize * (m_difficulty - 1);
     String top = m_scoreRows == 1 ? String("Highscore") : String("Top ") + String(m_scoreRows);
     String last = m_scoreRows == 1 ? String("Last") : String("Last ") + String(m_scoreRows);
     for (int i = 0; i < m_scoreRows; ++i) {
-        top += lineBreak + p_rstr(m_scores[table + i], 11, String(" "));
-        last += lineBreak + p_rstr(m_scores[kRecentBase + table + i], 11, String(" "));
+        top += lineBreak + p_rstr(m_scores[table + i], kScoreDigits, String(" "));
+        last += lineBreak + p_rstr(m_scores[kRecentBase + table + i], kScoreDigits, String(" "));
     }
-    const float x = kv_Tol_jscrw - m_panelW - 4.0f * m_menuIntro + 20;
     p_SetRot(0);
-    p_SetSize(1.5f);
+    p_SetSize(kScoreTextSize);
     p_SetCol(255, 200, 100, 1);
     p_Text(x, 60, top, 0, 0, 0);
     p_SetCol(200, 255, 100, 1);

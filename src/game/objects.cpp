@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/app.h"
+#include "game/badges.h"
 #include "game/globals.h"
 #include "runtime/random.h"
 
@@ -140,6 +141,7 @@ bool c_MyApp::MoveEnemy(float* enemy) {
         }
         bullet[kBulKind] = 0;
         m_score += kKillScore;
+        CountForBadges(kTotalEnemiesShot, 1);
         p_AddParticle(kKindNumber, x, y, 0, -0.25f, kKillScore, 3, 0);
         enemy[kObjKind] = kKindDyingEnemy;
         enemy[kObjFireTimer] = kDyingFrames;

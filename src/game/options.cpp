@@ -27,8 +27,8 @@ constexpr int kOverscanHigh = 96;
 constexpr int kOverscanStep = 16;
 
 // The options box's rows, in their order from the top.
-enum OptionRow { kRowBack, kRowOverscan, kRowSound, kRowICade, kRowWindow, kRowLeftStick, kRowRightStick, kRowQuit };
-constexpr int kMaxRows = 8;
+enum OptionRow { kRowBack, kRowOverscan, kRowSound, kRowICade, kRowWindow, kRowLeftStick, kRowRightStick, kRowBadges, kRowQuit };
+constexpr int kMaxRows = 9;
 
 // Entries of the pause menu's float table.
 enum PauseEntry {
@@ -81,6 +81,7 @@ int shown_rows(const c_MyApp& app, OptionRow rows[kMaxRows]) {
     rows[n++] = kRowWindow;
     rows[n++] = kRowLeftStick;
     rows[n++] = kRowRightStick;
+    rows[n++] = kRowBadges;
     if (kv_Tol_isOuya == 1 && app.m_paused == 0) rows[n++] = kRowQuit;
     return n;
 }
@@ -122,6 +123,7 @@ bool overscan_row(c_MyApp& app, float y, float shift, bool tapReady) {
 }  // namespace
 
 int c_MyApp::p_OptionBox() {
+    if (m_badgeScreen == 1 && m_optionsOpen == 1) return p_BadgeScreen();
     const bool open = m_optionsOpen == 1;
     const float shift = (kSlideFrames - m_optionsAnim) * kSlideStep;
     // Nothing acts while the box slides, and after an activation nothing acts again until the
@@ -222,7 +224,9 @@ int c_MyApp::p_OptionBox() {
                 if (streams && (mode == 0 || mode == 2)) {
                     p_StopTune();
                 } else if (streams && m_gameState >= kStatePlay) {
-                    p_PlayTune(String("-1"), 1);
+                    // The tune comes back as it was asked for, so a piece played once still
+                    // hands back to the theme when it ends.
+                    p_PlayTune(String("-1"), m_tuneLoops);
                 }
             }
             p_Text(x, y, streams ? withMusic[mode] : withoutMusic[mode], 0, 1, 0);
@@ -252,6 +256,15 @@ int c_MyApp::p_OptionBox() {
                 {String("Right Thumbstick Y Flipped"), String("Right Thumbstick Y Normal")},
             };
             p_Text(x, y, labels[row == kRowLeftStick ? 0 : 1][m_settings[setting] != 0 ? 1 : 0], 0, 1, 0);
+            break;
+        }
+        case kRowBadges: {
+            static const String label("Badges");
+            p_Text(x, y, label, 0, 1, 0);
+            if (m_optionGo) {
+                m_badgeScreen = 1;
+                m_badgeKeyLatch = 1;
+            }
             break;
         }
         case kRowQuit: {
@@ -296,9 +309,8 @@ namespace {
 // The pause menu's entries, in cursor order.
 enum PauseChoice { kChoiceLeave = -1, kChoiceResume = 0, kChoiceOptions = 1, kChoiceNone = 2 };
 
-// Draws a button and tells whether the pointer pressed it this frame. The frame input clears
-// the held-pointer flag before the screens run, so a fresh press landing in the button's box
-// counts as well as the button's own test.
+// Draws a button and tells whether the pointer pressed it this frame: held on it, or a fresh
+// press landing in its box.
 bool pressed_button(c_MyApp& app, int slot, float x, float y, int frame) {
     const bool held = app.p_Button(slot, x, y, frame) != 0;
     const float w = app.m_imageInfo[3 * slot] * app.m_hdScale * app.m_sizeX;

@@ -123,8 +123,10 @@ int c_MyApp::p_Game() {
     }
     // The level is won while all its planted flags are in view; walking away pauses the banner.
     if (plantedInView >= kBaseSlotCount) LevelComplete();
+    CheckBadges();
     p_DoParticles(1.0f);
     p_ScoreDisplay();
+    KeepMusicGoing();
     return 0;
 }
 
@@ -293,6 +295,7 @@ void c_MyApp::PlantFlags() {
         ++planted;
     }
     if (planted == 0) return;
+    FlagsPlantedForBadges(planted);
     p_Gimme(planted * planted * 250, kBaseX, kBaseY);
     if (planted < static_cast<int>(sizeof kPlantedSounds / sizeof kPlantedSounds[0])) {
         p_PlaySFX(kPlantedSounds[planted], 1.0f, 1.0f, 0);
@@ -362,7 +365,7 @@ int c_MyApp::p_InGame() {
         auto onIcon = [&](float x, float y) { return std::fabs(x - iconX) < halfW && std::fabs(y - iconY) < halfH; };
         bool touched = false;
         for (int i = 0; i < kTouches; ++i) touched = touched || onIcon(static_cast<float>(m_touchX[i]), static_cast<float>(m_touchY[i]));
-        // A mouse click on the icon pauses too; on the desktop the held-pointer flag is never up here.
+        // A mouse click on the icon pauses too, on the frame it lands.
         const bool clicked = m_pointerHit > 0 && onIcon(static_cast<float>(m_pointerX), static_cast<float>(m_pointerY));
         if (((touched && m_pointerDown > 0) || clicked) && canPause) {
             pause();

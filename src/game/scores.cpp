@@ -2,6 +2,7 @@
 // game's entry and the save that follows it, the rank words, the badge catalogue, and the
 // badge-earned banners that slide in from the left edge and stack up from the bottom.
 #include "game/app.h"
+#include "game/badges.h"
 #include "game/globals.h"
 
 namespace {
@@ -11,6 +12,7 @@ constexpr int kBannerLife = 240;  // frames: 10 sliding in, 220 at rest, 10 slid
 constexpr int kBannerW = 160;
 constexpr int kBannerH = 32;
 constexpr int kBadgeIcons = 64;   // "BadgesA" has an icon for the first 64 badges
+constexpr int kSfxBadge = 7;
 
 // Where a score goes into a top table: before the first entry it beats, so a tie goes below
 // the earlier score. 0 when it beats none (a score of 0 never does).
@@ -59,6 +61,7 @@ String c_MyApp::p_MyNth() {
 }
 
 String c_MyApp::p_BadgeID(int n) {
+    if (const BadgeRule* rule = badge_rule(n)) return String(rule->name) + String("|") + String(rule->detail);
     if (n == 0) return String("Test Badge|This is a Test Badge which has no purpose.");
     return String("Odd Badge|This badge hasn't been defined!");
 }
@@ -70,6 +73,7 @@ String c_MyApp::p_BadgeDetail(int n) { return p_BadgeID(n).Split(String("|"))[1]
 int c_MyApp::p_AwardBadge(int n) {
     if (n < 0 || n >= kBadgeCount || m_badgeFlags[n]) return 0;
     m_badgeFlags[n] = true;
+    p_PlaySFX(kSfxBadge, 1, 1, 0);
     // With every shown slot busy the badge is still earned and saved; only its banner is lost.
     for (int k = 0; k < kShownBanners; ++k) {
         if (m_badgeTimers[k] == 0) {

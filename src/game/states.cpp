@@ -126,7 +126,8 @@ int c_MyApp::p_OnUpdate() {
 
     ReadPointer();
     if (kv_Tol_isOuya == 1) m_inputMode = 1;
-    m_pointerWasDown = m_pointerDown = m_pointerTaken = m_pointerCooldown = 0;
+    // The held-pointer flags stay as read: the buttons and the pointer stick ask for them.
+    m_pointerTaken = m_pointerCooldown = 0;
     KeyLatchAndBack();
 
     if (m_reload == 0) {

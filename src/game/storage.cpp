@@ -1,9 +1,10 @@
-// Everything the game remembers between runs, as one string of "|"-separated numbers in three
-// checksummed blocks (settings, badges, highscore tables): a damaged block is reset on its
-// own while the others survive.
+// Everything the game remembers between runs, as one string of "|"-separated numbers in four
+// checksummed blocks (settings, badges, highscore tables, the badges' running totals): a
+// damaged block is reset on its own while the others survive.
 #include <cstdint>
 
 #include "game/app.h"
+#include "game/badges.h"
 #include "game/globals.h"
 
 namespace {
@@ -40,6 +41,14 @@ int table_checksum(const Array<int>& scores, int table) {
     return sum;
 }
 
+// The totals block comes last, so strings written before it existed load with zero totals and
+// older readers, which stop after the tables, still read newer strings.
+int totals_checksum(const Array<int>& scores) {
+    int sum = 0;
+    for (int i = kTotalsFirst; i < kTotalsEnd; ++i) sum = wrap_add(sum, wrap_mul(i - kTotalsFirst + 1, scores[i]));
+    return sum;
+}
+
 void reset_settings(Array<int>& settings) {
     for (int i = 0; i < kSettingsCount; ++i) settings[i] = 0;
     settings[kSetSoundMode] = 1;
@@ -65,6 +74,8 @@ int c_MyApp::p_Save() {
         }
         field(table_checksum(m_scores, t));
     }
+    for (int i = kTotalsFirst; i < kTotalsEnd; ++i) field(m_scores[i]);
+    field(totals_checksum(m_scores));
     if (kv_Tol_DebugMode == 1) kvPrint(text);
     kv_app_SaveState(text);
     return 0;
@@ -119,8 +130,10 @@ int c_MyApp::p_Load() {
         scoreStart = badgeStart + kBadgeWords + 1;
     }
 
+    int tablesRead = 0;
     for (int t = 0; t < kTablesRead; ++t) {
         if (count <= scoreStart + 20) continue;
+        ++tablesRead;
         for (int j = 0; j < kScoreTableSize; ++j) {
             m_scores[kScoreTableSize * t + j] = fields[scoreStart + 2 * j].ToInt();
             m_scores[kRecentBase + kScoreTableSize * t + j] = fields[scoreStart + 2 * j + 1].ToInt();
@@ -133,5 +146,14 @@ int c_MyApp::p_Load() {
         scoreStart += 21;
     }
     kvPrint(String("Highscores Loaded"));
+
+    const int totalsStart = scoreStart + 21 * (kTablesWritten - kTablesRead);
+    const int totalsChecksum = totalsStart + kTotalsEnd - kTotalsFirst;
+    if (tablesRead == kTablesRead && count > totalsChecksum) {
+        for (int i = kTotalsFirst; i < kTotalsEnd; ++i) m_scores[i] = fields[totalsStart + i - kTotalsFirst].ToInt();
+        if (totals_checksum(m_scores) != fields[totalsChecksum].ToInt()) {
+            for (int i = kTotalsFirst; i < kTotalsEnd; ++i) m_scores[i] = 0;
+        }
+    }
     return 0;
 }

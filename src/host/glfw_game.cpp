@@ -307,6 +307,8 @@ void KvGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
     if (!window) return;
     if (!fullscreen && desktop) glfwSetWindowPos(window, (desktop->width - width) / 2, (desktop->height - height) / 2);
     glfwShowWindow(window);
+    // Without a window manager nobody hands a new window the keyboard, so it asks for it.
+    glfwFocusWindow(window);
     glfwMakeContextCurrent(window);
     if (swapInterval >= 0) glfwSwapInterval(swapInterval);
     InstallCallbacks();

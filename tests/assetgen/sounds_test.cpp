@@ -153,4 +153,29 @@ TEST(GeneratedMusic, LoopsRunIntoTheirStartWithoutAJump) {
   }
 }
 
+// The level piece plays for minutes of a level: it must keep going with no quiet stretch until
+// its closing chord, and it must not be the theme again under another name.
+TEST(GeneratedMusic, TheLevelPieceIsItsOwnMusicWithNoQuietStretch) {
+  Decoded theme = decode(data_path("sfx/testmusic.ogg"));
+  Decoded piece = decode(data_path("sfx/Correctional.ogg"));
+  ASSERT_GT(theme.frames(), 0u);
+  ASSERT_GT(piece.frames(), 0u);
+  auto mono = [](const Decoded& d, size_t i) { return double(d.samples[2 * i]) + d.samples[2 * i + 1]; };
+  const size_t second = size_t(piece.rate);
+  const size_t body = piece.frames() - 4 * second;  // the closing chord rings out after this
+  for (size_t start = 0; start + second <= body; start += second / 2) {
+    double sum = 0;
+    for (size_t i = start; i < start + second; ++i) sum += mono(piece, i) * mono(piece, i);
+    EXPECT_GT(std::sqrt(sum / second), 1500) << "quiet at " << double(start) / second << " s";
+  }
+  // Sample by sample, twenty seconds of each barely correlate.
+  double cross = 0, a = 0, b = 0;
+  for (size_t i = 0; i < 20 * second; ++i) {
+    cross += mono(theme, i) * mono(piece, i);
+    a += mono(theme, i) * mono(theme, i);
+    b += mono(piece, i) * mono(piece, i);
+  }
+  EXPECT_LT(std::fabs(cross) / std::sqrt(a * b), 0.2);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 constexpr float kRowY0 = 48, kRowStep = 40;  // the options box's first row and the spacing
 
 // Desktop rows of the options box.
-constexpr int kBack = 0, kSound = 1, kICade = 2, kWindow = 3, kLeftStick = 4, kRightStick = 5;
+constexpr int kBack = 0, kSound = 1, kICade = 2, kWindow = 3, kLeftStick = 4, kRightStick = 5, kBadges = 6;
 
 // The characters drawn in the font with one ink, in drawing order (spaces draw nothing).
 std::string drawn_text(const c_MyApp* app, float r, float g, float b) {
@@ -186,7 +187,7 @@ TEST_F(Options, BackClosesTheBoxSavesAndDoesNotQuitTheMenu) {
     host->Frame();
     EXPECT_EQ(app->m_optionsOpen, 0);
     EXPECT_EQ(host->saves, saves + 1) << "closing saves even when nothing changed";
-    EXPECT_EQ(saved_fields(host).size(), 203u);
+    EXPECT_EQ(saved_fields(host).size(), 294u);
     EXPECT_EQ(app->m_keyLatch, 1);
     host->Frames(5);  // the held key must not reach the menu, whose back ends the program
     host->KeyUp(kKeyEscape);
@@ -373,7 +374,57 @@ TEST_F(Options, ConsoleQuitRowEndsTheProgram) {
     OpenFromMenu();
     host->Frame();
     EXPECT_NE(drawn_text(app, 255, 255, 255).find("Quit"), std::string::npos);
-    EXPECT_EQ(exit_status_of([&] { Activate(6); }), 0);
+    EXPECT_EQ(exit_status_of([&] { Activate(7); }), 0);
+}
+
+TEST_F(Options, BadgeScreenShowsEveryBadgeAndPagesByKeysAndPointer) {
+    OpenFromMenu();
+    for (int n = 0; n < kBadgeCount; ++n) app->m_badgeFlags[n] = false;
+    app->m_badgeFlags[1] = true;
+    Activate(kBadges);
+    ASSERT_EQ(app->m_badgeScreen, 1);
+    EXPECT_EQ(app->m_badgePage, 0);
+    // Earned in gold with its detail; not earned dimmed, still saying how to earn it.
+    EXPECT_NE(drawn_text(app, 255, 220, 80).find("Homecoming"), std::string::npos);
+    std::string white = drawn_text(app, 255, 255, 255);
+    EXPECT_NE(white.find("CarryaflaghometothebaseFullHousePlantallfiveflagsatonce"), std::string::npos) << white;
+    EXPECT_NE(white.find("Page1of5"), std::string::npos);
+    int icons = 0;
+    for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) {
+        const float* r = &app->m_drawList[k];
+        if (int(r[kDrawKind]) != kImgBadges) continue;
+        ++icons;
+        EXPECT_EQ(r[kDrawAlpha], r[kDrawFrame] == 1 ? 1.0f : 0.35f) << "icon " << r[kDrawFrame];
+    }
+    EXPECT_EQ(icons, 6);
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int page;
+        const char* shows;
+    } steps[] = {
+        {"right key", [&] { Tap(kKeyRight); }, 1, "QuickMarch"},
+        {"left key", [&] { Tap(kKeyLeft); }, 0, "FullHouse"},
+        {"left wraps", [&] { Tap(kKeyLeft); }, 4, "Exterminator"},
+        {"tap on the right arrow", [&] { Click(600, 452); }, 0, "Homecoming"},
+        {"tap on the left arrow", [&] { Click(40, 452); }, 4, "Campaigner"},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(app->m_badgePage, step.page) << step.what;
+        host->Frame();
+        const std::string page = drawn_text(app, 255, 255, 255) + drawn_text(app, 255, 220, 80);
+        EXPECT_NE(page.find(step.shows), std::string::npos) << step.what;
+    }
+    Click(320, 452);
+    EXPECT_EQ(app->m_badgeScreen, 0) << "a tap on the page line goes back to the box";
+    EXPECT_EQ(app->m_optionsOpen, 1);
+    Activate(kBadges);
+    ASSERT_EQ(app->m_badgeScreen, 1);
+    Tap(kKeyEscape);
+    EXPECT_EQ(app->m_badgeScreen, 0) << "back leaves the badges";
+    EXPECT_EQ(app->m_optionsOpen, 1) << "and only the badges";
 }
 
 TEST_F(Options, SuspendPausesPlayAndThePauseMenuSlidesIn) {
@@ -560,7 +611,7 @@ TEST_F(Options, PauseMenuCogOpensTheOptionsWithoutTheQuitRow) {
     host->Frames(31);
     Tap(kKeyDown);
     for (int i = 0; i < 10; ++i) Tap(kKeyDown);
-    EXPECT_EQ(app->m_optionSel, 5) << "the last row is the right stick";
+    EXPECT_EQ(app->m_optionSel, 6) << "the last row is the badges'";
     Tap(kKeyEscape);
     EXPECT_EQ(app->m_optionsOpen, 0);
     EXPECT_EQ(app->m_paused, 1) << "closing the box leaves the game paused";

@@ -22,6 +22,8 @@ protected:
         host->FinishLoading();
         for (int key : {kKeyEnter, kKeyEscape, kKeyLeft, kKeyUp, kKeyRight, kKeyDown, kKeyFire}) host->KeyUp(key);
         app->m_settings[kSetSoundMode] = 1;
+        // Every badge already earned, so play's own effects are the ones heard.
+        for (int n = 0; n < kBadgeCount; ++n) app->m_badgeFlags[n] = true;
         app->m_difficulty = 2;
         app->m_gameState = kStateStartGame;
         host->Frame();

@@ -119,7 +119,7 @@ TEST(HighscoreTables, ReturnToTheMenuRecordsTheGameAndSaves) {
     for (size_t start = 0, bar; (bar = saved.find('|', start)) != std::string::npos; start = bar + 1) {
         fields.push_back(saved.substr(start, bar - start));
     }
-    ASSERT_EQ(fields.size(), 203u);
+    ASSERT_EQ(fields.size(), 294u);
     EXPECT_EQ(fields[26], "32") << "badge 5 is bit 5 of the first badge word";
     // Normal's table: ten (top, recent) pairs after Easy's 21 fields.
     EXPECT_EQ(fields[35 + 21 + 0], "2000");
@@ -191,8 +191,10 @@ TEST(Badges, CatalogueNamesAndDetails) {
     c_MyApp* app = score_app();
     EXPECT_EQ(text_of(app->p_BadgeName(0)), "Test Badge");
     EXPECT_EQ(text_of(app->p_BadgeDetail(0)), "This is a Test Badge which has no purpose.");
-    EXPECT_EQ(text_of(app->p_BadgeName(7)), "Odd Badge");
-    EXPECT_EQ(text_of(app->p_BadgeDetail(7)), "This badge hasn't been defined!");
+    EXPECT_EQ(text_of(app->p_BadgeName(99)), "Odd Badge");
+    EXPECT_EQ(text_of(app->p_BadgeDetail(99)), "This badge hasn't been defined!");
+    EXPECT_EQ(text_of(app->p_BadgeName(1)), "Homecoming");
+    EXPECT_EQ(text_of(app->p_BadgeDetail(1)), "Carry a flag home to the base");
     EXPECT_EQ(text_of(app->p_BadgeName(255)), "Odd Badge");
 }
 

@@ -28,8 +28,9 @@ protected:
 
 TEST_F(Storage, DefaultsAreWrittenWithTheirChecksums) {
     Array<String> fields = saved_fields();
-    ASSERT_EQ(fields.Length(), 204);
-    EXPECT_EQ(text_of(fields[203]), "") << "every field ends with the separator";
+    // 203 fields of settings, badges and tables, then 90 totals and their checksum.
+    ASSERT_EQ(fields.Length(), 295);
+    EXPECT_EQ(text_of(fields[294]), "") << "every field ends with the separator";
     EXPECT_EQ(text_of(host->savedState.Slice(0, 52)), "0|0|0|0|0|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|5|");
 }
 
@@ -106,6 +107,31 @@ TEST_F(Storage, ShortStringsLoadWhatTheyHold) {
     loaded->p_Load();
     EXPECT_EQ(loaded->m_settings[7], 0);
     EXPECT_EQ(loaded->m_settings[kSetSoundMode], 1);
+}
+
+TEST_F(Storage, BadgeTotalsSurviveAndOldStringsLoadThemAsZero) {
+    for (int i = 0; i < kScoresCount; ++i) app->m_scores[i] = 11 + i;
+    app->p_Save();
+    const String full = host->savedState;
+    Array<String> fields = full.Split(String("|"));
+
+    struct Case {
+        const char* what;
+        String state;
+        bool totalsKept;
+    };
+    const Case cases[] = {
+        {"the whole string", full, true},
+        {"a string from before the totals", String("|").Join(Array<String>(fields.begin(), 203)) + String("|"), false},
+        {"a damaged total", with_field(full, 250, "7"), false},
+    };
+    for (const Case& c : cases) {
+        host->savedState = c.state;
+        c_MyApp* loaded = new c_MyApp;
+        loaded->p_Load();
+        for (int i = 0; i < 60; ++i) EXPECT_EQ(loaded->m_scores[i], 11 + i) << c.what << " " << i;
+        for (int i = 60; i < kScoresCount; ++i) EXPECT_EQ(loaded->m_scores[i], c.totalsKept ? 11 + i : 0) << c.what << " " << i;
+    }
 }
 
 TEST_F(Storage, EmptyStateKeepsTheDefaultsAndClampsThePad) {

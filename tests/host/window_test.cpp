@@ -1,9 +1,14 @@
 // The host's real window on an X server: size, title and place of the first window, the close
-// button turned into the close key without closing anything, and held keys released when the
-// window is re-created. Needs a display (run under xvfb-run).
+// button turned into the close key without closing anything, held keys released when the
+// window is re-created, and the re-created window taking the keyboard with or without a window
+// manager. Needs a display (run under xvfb-run) and openbox.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -94,6 +99,58 @@ TEST_F(HostWindow, HeldKeysAreReleasedBeforeTheWindowIsRecreated) {
     EXPECT_EQ(game->log, "U65 ");
     EXPECT_EQ(glfwGraphicsSeq, windows + 1) << "a new window means a new GL context";
     EXPECT_EQ(host.GetDeviceWidth(), 320);
+}
+
+// A window manager of its own for the test's display, stopped when it goes out of scope.
+class OpenboxRunning {
+public:
+    explicit OpenboxRunning(Display* display) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Up once it names itself on the root window.
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+        for (int i = 0; i < 200 && !running_; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
+                               &count, &after, &data);
+            running_ = count > 0;
+            if (data) XFree(data);
+            if (!running_) usleep(10000);
+        }
+    }
+    ~OpenboxRunning() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool running() const { return running_; }
+
+private:
+    pid_t pid_ = -1;
+    bool running_ = false;
+};
+
+TEST_F(HostWindow, ARecreatedWindowTakesTheKeyboardWithOrWithoutAWindowManager) {
+    auto recreate_and_wait_for_focus = [&](bool fullscreen) {
+        host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, fullscreen);
+        for (int i = 0; i < 100 && glfwGetWindowAttrib(host.Window(), GLFW_FOCUSED) != GLFW_TRUE; ++i) {
+            glfwWaitEventsTimeout(0.01);
+        }
+        return glfwGetWindowAttrib(host.Window(), GLFW_FOCUSED) == GLFW_TRUE;
+    };
+    EXPECT_TRUE(recreate_and_wait_for_focus(true)) << "full screen, no window manager";
+    EXPECT_TRUE(recreate_and_wait_for_focus(false)) << "windowed, no window manager";
+    OpenboxRunning openbox(display());
+    ASSERT_TRUE(openbox.running());
+    EXPECT_TRUE(recreate_and_wait_for_focus(true)) << "full screen under openbox";
+    EXPECT_TRUE(recreate_and_wait_for_focus(false)) << "windowed under openbox";
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ inline std::string image_file(const ImageAsset& a, const Level& level) {
 }
 
 // Sound effect numbers the loader asks for, each written as sfx/NNN.wav.
-inline constexpr std::array<int, 21> kSounds = {1,  2,  3,  4,  5,  6,  21, 22, 23, 24, 25,
-                                                26, 27, 28, 29, 30, 31, 95, 96, 98, 99};
+inline constexpr std::array<int, 22> kSounds = {1,  2,  3,  4,  5,  6,  7,  21, 22, 23, 24,
+                                                25, 26, 27, 28, 29, 30, 31, 95, 96, 98, 99};
 inline constexpr int kSampleRate = 22050;
 
 inline std::string sound_file(int number) {
@@ -73,7 +73,7 @@ struct Tune {
 };
 inline constexpr std::array<Tune, 2> kTunes = {{
     {"testmusic", 45.0, 90.0, true},
-    {"Correctional", 1.5, 8.0, false},
+    {"Correctional", 60.0, 120.0, false},
 }};
 inline constexpr int kMusicRate = 44100;
 

@@ -1,5 +1,5 @@
-// The two tunes: the in-game loop and the level-start sting, composed note by note here and
-// encoded as Ogg Vorbis.
+// The two tunes: the in-game theme, which loops, and the level piece, played once as a level
+// starts; composed note by note here and encoded as Ogg Vorbis.
 #pragma once
 
 #include <string>

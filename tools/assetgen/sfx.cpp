@@ -71,6 +71,7 @@ double effect_seconds(int number) {
     case 22: return 0.28;
     case 23: case 24: case 25: case 26: case 98: return 0.3;
     case 6: return 0.45;
+    case 7: return 1.1;
     case 1: return 0.5;
     case 27: case 28: case 29: case 30: case 31: case 95: return 0.6;
     case 2: case 3: case 4: case 5: return 1.4;
@@ -91,6 +92,10 @@ Mix effect(int number) {
       break;
     case 6:  // a flag picked up: a quick bright rise
       for (int i = 0; i < 3; ++i) chime(m, rng, i * 0.05, std::array{C6, 88, 91}[i], 0.15, 0.45);
+      break;
+    case 7:  // a badge earned: a rising arpeggio under a held fifth, brighter than any pick-up
+      for (int i = 0; i < 4; ++i) chime(m, rng, i * 0.08, std::array{G5, C6, E5 + 12, G5 + 12}[i], 0.4, 0.4);
+      for (int midi : {C6, G5 + 12}) chime(m, rng, 0.34, midi, 0.7, 0.3);
       break;
     case 21:
       shot(m, rng, 1500, 320, Wave::Square, 0.12);
