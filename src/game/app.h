@@ -602,6 +602,29 @@ public:
     int m_targetScore = -1;
     String m_targetText;
 
+    // The autoplayer: it decides once an update which controls to hold, and the action query
+    // reports them for the first player while m_autoplay is set.
+    void AutoplayUpdate();
+    bool AutoplayHolds(int action, int player) const;
+    bool AutoplayOpen(int c, int r) const;
+    int AutoplayRoute(int column, int row);
+    int AutoplayHomeStep(int column, int row) const;
+    static constexpr int kAutoFlags = 16;
+    static constexpr int kAutoCells = kGridSide * kGridSide;
+    int m_autoplay = 0;
+    int m_autoFire = 0;
+    float m_autoStickX = 0;  // the stick it holds, -1..1, down positive
+    float m_autoStickY = 0;
+    int m_autoFlagCount = 0;
+    int m_autoFlagCells[kAutoFlags] = {};
+    float m_autoFlagX[kAutoFlags] = {};
+    float m_autoFlagY[kAutoFlags] = {};
+    // The route search's buffers: cells are marked seen with the search's stamp, so none is cleared.
+    int m_autoStamp = 0;
+    int m_autoSeen[kAutoCells] = {};
+    int m_autoFrom[kAutoCells] = {};
+    int m_autoQueue[kAutoCells] = {};
+
     // Statistics call-home.
     String m_netStatus;
     c_HttpRequest* m_request = nullptr;

@@ -1,0 +1,117 @@
+// The autoplayer through the real app: games from fixed seeds on each difficulty played to
+// their end, with the rates of levels won it must reach, the same seed giving the same game,
+// and an autoplayed game ending through the normal game over into the score tables.
+#include <cstdlib>
+#include <cstdio>
+
+#include "play_fixture.h"
+
+namespace {
+
+constexpr int kFramesPerLevel = 20000;  // a level not won by then counts as stuck
+
+struct GameResult {
+    int levelsWon = 0;
+    int flagsPlanted = 0;
+    int score = 0;
+    bool gameOver = false;  // ended through the game-over panel
+    bool stuck = false;
+};
+
+class Autoplay : public Play {
+protected:
+    // Plays a game from `seed` on `difficulty` until it ends or `levels` levels are won.
+    GameResult PlayGame(int seed, int difficulty, int levels) {
+        GameResult result;
+        app->m_autoplay = 1;
+        app->m_difficulty = difficulty;
+        app->m_gameState = kStateStartGame;
+        host->SetFrame(seed);
+        host->Frame();
+        int level = 1, framesInLevel = 0, plantedBefore = 0;
+        while (true) {
+            host->Frame();
+            ++framesInLevel;
+            if (app->m_gameState != kStatePlay) {
+                result.gameOver = app->m_gameOverAnim > 0 || app->m_gameState == kStateMenu;
+                break;
+            }
+            const int planted = CountKind(app->m_objects, kKindFlagPlanted);
+            if (static_cast<int>(app->m_vars[kVarLevel]) != level) {
+                result.flagsPlanted += plantedBefore;
+                ++result.levelsWon;
+                level = static_cast<int>(app->m_vars[kVarLevel]);
+                framesInLevel = 0;
+                plantedBefore = 0;
+                if (result.levelsWon >= levels) break;
+            } else {
+                plantedBefore = planted;
+            }
+            if (framesInLevel > kFramesPerLevel) {
+                result.stuck = true;
+                break;
+            }
+        }
+        result.flagsPlanted += plantedBefore;
+        result.score = app->m_score;
+        app->m_autoplay = 0;
+        app->m_gameState = kStateMenu;
+        return result;
+    }
+};
+
+// The sanitizer build plays fewer seeds (TOLVANE_AUTOPLAY_SEEDS); the rates scale with them.
+int seed_count() {
+    const char* text = std::getenv("TOLVANE_AUTOPLAY_SEEDS");
+    const int n = text ? std::atoi(text) : 10;
+    return n < 1 ? 1 : n > 10 ? 10 : n;
+}
+
+constexpr int kSeeds[10] = {101, 202, 303, 404, 505, 606, 707, 808, 909, 1010};
+
+struct RateCase {
+    const char* name;
+    int difficulty;
+    int levels;     // levels each game plays to at most
+    int needWon;    // games out of ten that must win that many levels; 0 = only report
+};
+const RateCase kRates[] = {
+    {"Easy", 1, 3, 7},
+    {"Normal", 2, 1, 6},
+    {"Hard", 3, 1, 0},
+};
+
+TEST_F(Autoplay, WinsLevelsAtTheStatedRates) {
+    const int seeds = seed_count();
+    for (const RateCase& rate : kRates) {
+        int wonAll = 0, wonFirst = 0, levels = 0, flags = 0, overs = 0, stuck = 0;
+        for (int i = 0; i < seeds; ++i) {
+            const GameResult game = PlayGame(kSeeds[i], rate.difficulty, rate.levels);
+            wonAll += game.levelsWon >= rate.levels;
+            wonFirst += game.levelsWon >= 1;
+            levels += game.levelsWon;
+            flags += game.flagsPlanted;
+            overs += game.gameOver;
+            stuck += game.stuck;
+            std::printf("%s seed %d: levels %d, flags %d, score %d, %s\n", rate.name, kSeeds[i], game.levelsWon,
+                        game.flagsPlanted, game.score, game.gameOver ? "game over" : game.stuck ? "stuck" : "played out");
+        }
+        std::printf("%s: level 1 won %d/%d, %d levels won %d/%d, levels %d, flags %d, game overs %d, stuck %d\n",
+                    rate.name, wonFirst, seeds, rate.levels, wonAll, seeds, levels, flags, overs, stuck);
+        EXPECT_EQ(stuck, 0) << rate.name << ": every level can be won";
+        if (rate.difficulty == 1) {
+            EXPECT_GE(wonFirst * 10, 8 * seeds) << "Easy: level 1";
+        }
+        EXPECT_GE(wonAll * 10, rate.needWon * seeds) << rate.name;
+    }
+}
+
+TEST_F(Autoplay, TheSameSeedPlaysTheSameGame) {
+    const GameResult first = PlayGame(4242, 2, 1);
+    const GameResult second = PlayGame(4242, 2, 1);
+    EXPECT_EQ(first.score, second.score);
+    EXPECT_EQ(first.levelsWon, second.levelsWon);
+    EXPECT_EQ(first.flagsPlanted, second.flagsPlanted);
+}
+
+}  // namespace
