@@ -14,7 +14,8 @@ constexpr float kHomeY = 3360;
 constexpr float kAlignPixels = 10;   // an offset this large asks for the stick's full deflection
 constexpr float kFireRangeX = 400;   // a player bullet flies 480 pixels; leave some margin
 constexpr float kInLineY = 9;        // a shot from 3 pixels above the soldier hits within 12
-constexpr float kTurnStick = 0.3f;   // just past the 0.5 pixels a frame that turns the column
+constexpr float kTurnStick = 0.3f;
+constexpr float kRunning = 0.5f;   // just past the 0.5 pixels a frame that turns the column
 constexpr float kDangerX = 90;       // an enemy bullet this near in its line is dodged
 constexpr float kDangerY = 10;       // a soldier is hit within 8
 constexpr float kDodgeY = 12;        // how far the column steps out of a bullet's line
@@ -107,7 +108,8 @@ void c_MyApp::AutoplayUpdate() {
         m_autoFlagY[m_autoFlagCount] = object[kObjY];
         m_autoFlagCells[m_autoFlagCount++] = cell_row(object[kObjY]) * kGridSide + cell_column(object[kObjX]);
     }
-    const bool wantFlag = m_autoFlagCount > 0 && m_vars[kVarFlagsCarried] < soldiers;
+    // The last soldier's hands stay free for his gun; a lone soldier carries one flag at a time.
+    const bool wantFlag = m_autoFlagCount > 0 && m_vars[kVarFlagsCarried] < std::fmax(1.0f, soldiers - 1);
     int step = wantFlag ? AutoplayRoute(pc, pr) : -1;
     const bool toFlag = step >= 0;
     if (toFlag || m_vars[kVarFlagsCarried] > 0) {
@@ -161,9 +163,11 @@ void c_MyApp::AutoplayUpdate() {
         nearestInLine = gap;
         turnTo = ex < px ? -1.0f : 1.0f;
     }
-    if (turnTo != 0) {
+    // Turning costs the way, and a column fighting its own route stands still under fire; so it
+    // turns only while it is not running along a row, and only when the leader's hands are free.
+    if (turnTo != 0 && m_vars[kVarFlagsCarried] < 1) {
         m_autoFire = 1;
-        if (turnTo != facing) m_autoStickX = turnTo * std::fmax(kTurnStick, std::fabs(m_autoStickX));
+        if (turnTo != facing && std::fabs(m_autoStickX) < kRunning) m_autoStickX = turnTo * kTurnStick;
     }
 
     // Step out of the line of the nearest bullet coming at the leader, where the walls allow.

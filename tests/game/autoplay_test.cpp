@@ -33,7 +33,7 @@ protected:
             host->Frame();
             ++framesInLevel;
             if (app->m_gameState != kStatePlay) {
-                result.gameOver = app->m_gameOverAnim > 0 || app->m_gameState == kStateMenu;
+                result.gameOver = app->m_gameState == kStateReturnToMenu;
                 break;
             }
             const int planted = CountKind(app->m_objects, kKindFlagPlanted);
@@ -54,6 +54,8 @@ protected:
         }
         result.flagsPlanted += plantedBefore;
         result.score = app->m_score;
+        // A game that ended on its own hands over to the menu by itself.
+        for (int guard = 0; result.gameOver && app->m_gameState != kStateMenu && guard < 10; ++guard) host->Frame();
         app->m_autoplay = 0;
         app->m_gameState = kStateMenu;
         return result;
@@ -67,6 +69,7 @@ int seed_count() {
     return n < 1 ? 1 : n > 10 ? 10 : n;
 }
 
+constexpr int kLosingHardSeed = 808;  // the autoplayer loses this game on Hard
 constexpr int kSeeds[10] = {101, 202, 303, 404, 505, 606, 707, 808, 909, 1010};
 
 struct RateCase {
@@ -112,6 +115,17 @@ TEST_F(Autoplay, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(first.score, second.score);
     EXPECT_EQ(first.levelsWon, second.levelsWon);
     EXPECT_EQ(first.flagsPlanted, second.flagsPlanted);
+}
+
+TEST_F(Autoplay, ALostGameEndsThroughGameOverAndEntersItsScore) {
+    for (int i = 0; i < kRecentBase + 3 * kScoreTableSize; ++i) app->m_scores[i] = 0;
+    const int savesBefore = host->saves;
+    const GameResult game = PlayGame(kLosingHardSeed, 3, 1);
+    ASSERT_TRUE(game.gameOver);
+    ASSERT_GT(game.score, 0);
+    EXPECT_EQ(app->m_scores[kScoreTableSize * 2], game.score) << "Hard's top table";
+    EXPECT_EQ(app->m_scores[kRecentBase + kScoreTableSize * 2], game.score) << "Hard's recent list";
+    EXPECT_GT(host->saves, savesBefore) << "the tables are stored";
 }
 
 }  // namespace
