@@ -69,6 +69,7 @@ int c_MyApp::AutoplayRoute(int column, int row) {
     m_autoSeen[start] = m_autoStamp;
     m_autoFrom[start] = -1;
     static constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    const float* grid = &m_grid[0];
     while (head < tail) {
         const int cell = m_autoQueue[head++];
         if (isGoal(cell)) {
@@ -80,7 +81,8 @@ int c_MyApp::AutoplayRoute(int column, int row) {
         for (const auto& s : kSteps) {
             const int nc = c + s[0], nr = r + s[1];
             const int next = nr * kGridSide + nc;
-            if (!AutoplayOpen(nc, nr) || m_autoSeen[next] == m_autoStamp) continue;
+            if (m_autoSeen[next] == m_autoStamp) continue;
+            if (nc < 1 || nc > kGridSide - 2 || nr < 1 || nr > kGridSide - 2 || grid[cell_index(nc, nr) + kCellSolid] != 0) continue;
             m_autoSeen[next] = m_autoStamp;
             m_autoFrom[next] = cell;
             m_autoQueue[tail++] = next;
