@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "graphics/drawing.h"
+#include "graphics/renderer.h"
 #include "play_fixture.h"
 
 namespace {
@@ -69,6 +71,8 @@ int seed_count() {
     return n < 1 ? 1 : n > 10 ? 10 : n;
 }
 
+constexpr int kMenuCallsMost = 40;  // before state changes were compared: one call per record
+constexpr int kPlayCallsMost = 60;
 constexpr int kLosingHardSeed = 808;  // the autoplayer loses this game on Hard
 constexpr int kSeeds[10] = {101, 202, 303, 404, 505, 606, 707, 808, 909, 1010};
 
@@ -126,6 +130,38 @@ TEST_F(Autoplay, ALostGameEndsThroughGameOverAndEntersItsScore) {
     EXPECT_EQ(app->m_scores[kScoreTableSize * 2], game.score) << "Hard's top table";
     EXPECT_EQ(app->m_scores[kRecentBase + kScoreTableSize * 2], game.score) << "Hard's recent list";
     EXPECT_GT(host->saves, savesBefore) << "the tables are stored";
+}
+
+// The renderer's draw calls for one frame, rendered without a GPU.
+int draw_calls(HeadlessGameHost* host) {
+    const bool gpu = kv_graphics_device->gpuEnabled;
+    kv_graphics_device->gpuEnabled = false;
+    host->Render();
+    kv_graphics_device->gpuEnabled = gpu;
+    return kv_graphics_device->lastFrame.drawCalls;
+}
+
+// A state change breaks a batch only when the state really changes: a menu frame and a frame
+// of busy autoplayed play each take a few dozen draw calls, not one per record.
+TEST_F(Autoplay, FramesDrawInFewCalls) {
+    app->m_gameState = kStateMenu;
+    host->Frames(60);
+    const int menuCalls = draw_calls(host);
+    const int menuRecords = app->m_drawCount / kDrawRecordSize;
+    app->m_autoplay = 1;
+    app->m_difficulty = 2;
+    app->m_gameState = kStateStartGame;
+    host->SetFrame(kSeeds[0]);
+    host->Frames(900);
+    ASSERT_EQ(app->m_gameState, kStatePlay);
+    const int playCalls = draw_calls(host);
+    const int playRecords = app->m_drawCount / kDrawRecordSize;
+    app->m_autoplay = 0;
+    app->m_gameState = kStateMenu;
+    std::printf("draw calls: menu %d for %d records, play %d for %d records\n", menuCalls, menuRecords, playCalls,
+                playRecords);
+    EXPECT_LT(menuCalls, kMenuCallsMost);
+    EXPECT_LT(playCalls, kPlayCallsMost);
 }
 
 }  // namespace
