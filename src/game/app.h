@@ -609,6 +609,13 @@ public:
     bool AutoplayOpen(int c, int r) const;
     int AutoplayRoute(int column, int row);
     int AutoplayHomeStep(int column, int row) const;
+    // Attract mode: a demo game played by the autoplayer after the menu is left alone.
+    bool AnyPress() const;
+    void AttractUpdate();
+    void EndDemo();
+    void DemoBanner();
+    int m_demo = 0;        // 1 while a demo game runs: it records no score and writes no state
+    int m_idleFrames = 0;  // updates on the main menu without input
     static constexpr int kAutoFlags = 16;
     static constexpr int kAutoCells = kGridSide * kGridSide;
     int m_autoplay = 0;

@@ -1,10 +1,13 @@
 // The autoplayer: once an update it decides which controls to hold from what a player sees (the
 // walls, the objects and bullets, the column and the distance field the game keeps), and the
 // action query reports those while it is on. It never moves anything or writes a table itself.
+// Also the attract mode, which lets it play a demo game when the main menu is left alone.
 #include <cmath>
 
 #include "game/app.h"
 #include "game/globals.h"
+#include "host/input.h"
+#include "host/keys.h"
 
 namespace {
 
@@ -22,6 +25,12 @@ constexpr float kDodgeY = 12;        // how far the column steps out of a bullet
 // The room the wall contact leaves above and below a cell's centre.
 constexpr float kRoomUp = 16;
 constexpr float kRoomDown = 15;
+
+constexpr int kIdleFramesToDemo = 30 * 60;  // half a minute of updates
+constexpr int kLastInputCode = 511;  // keys, mouse buttons, joystick buttons and touches
+// The keys that switch the debug read-out, the HUD, full screen or quit act without ending a demo.
+constexpr int kWindowKeys[] = {kKeyF1, kKeyF2, kKeyF4, kKeyF11};
+constexpr int kBlinkMs = 500;
 
 float unit(float offset) { return clampf(offset / kAlignPixels, -1.0f, 1.0f); }
 
@@ -191,4 +200,58 @@ void c_MyApp::AutoplayUpdate() {
             m_autoStickY = 1;
         }
     }
+}
+
+// A fresh press of anything but the window keys.
+bool c_MyApp::AnyPress() const {
+    for (int code = 1; code <= kLastInputCode; ++code) {
+        bool windowKey = false;
+        for (int key : kWindowKeys) windowKey = windowKey || key == code;
+        if (!windowKey && kv_input_KeyHit(code)) return true;
+    }
+    return false;
+}
+
+// Runs before the frame's state: counts the menu's idle updates into a demo, and ends a demo
+// on a press, latched so the same press does nothing in the menu it returns to.
+void c_MyApp::AttractUpdate() {
+    const bool pressed = AnyPress();
+    if (m_demo != 0) {
+        if (pressed) EndDemo();
+        return;
+    }
+    const bool boxOpen = m_optionsOpen != 0 || m_optionsRequest != 0 || m_sidePanelOpen != 0;
+    if (m_gameState != kStateMenu || boxOpen || pressed) {
+        m_idleFrames = 0;
+        return;
+    }
+    if (++m_idleFrames < kIdleFramesToDemo) return;
+    m_idleFrames = 0;
+    m_demo = 1;
+    m_autoplay = 1;
+    m_gameState = kStateStartGame;
+}
+
+void c_MyApp::EndDemo() {
+    m_demo = 0;
+    m_autoplay = 0;
+    m_idleFrames = 0;
+    m_paused = 0;
+    m_gameOverTimer = 0;
+    m_gameOverAnim = 0;
+    m_score = 0;
+    m_keyLatch = 1;
+    m_pointerTaken = 1;
+    p_StopTune();
+    m_gameState = kStateMenu;
+}
+
+void c_MyApp::DemoBanner() {
+    if (m_demo == 0 || (kv_app_Millisecs() / kBlinkMs) % 2 != 0) return;
+    static const String kLine("DEMO - PRESS ANY KEY TO PLAY");
+    p_ResetDraw();
+    p_SetCol(255, 255, 255, 1);
+    p_SetSize(2);
+    p_Text(kv_Tol_jscrw * 0.5f, kv_Tol_jscrh - 40, kLine, 1, 1, 0);
+    p_ResetDraw();
 }

@@ -125,6 +125,7 @@ int c_MyApp::p_Game() {
     if (plantedInView >= kBaseSlotCount) LevelComplete();
     p_DoParticles(1.0f);
     p_ScoreDisplay();
+    DemoBanner();
     return 0;
 }
 

@@ -129,12 +129,17 @@ int c_MyApp::p_OnUpdate() {
     KeyLatchAndBack();
 
     if (m_reload == 0) {
+        AttractUpdate();
         int dispatched = m_gameState;
         switch (dispatched) {
         case kStateMenu:
             p_Menu();
             break;
         case kStateReturnToMenu:
+            if (m_demo != 0) {
+                EndDemo();
+                break;
+            }
             p_LoadMenu();
             p_PlaySFX(96, 1.0f, 1.0f, 0);
             m_gameState = kStateMenu;

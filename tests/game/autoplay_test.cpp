@@ -164,4 +164,130 @@ TEST_F(Autoplay, FramesDrawInFewCalls) {
     EXPECT_LT(playCalls, kPlayCallsMost);
 }
 
+// The attract mode: the menu left alone for half a minute starts a demo game.
+class Attract : public Autoplay {
+protected:
+    void SetUp() override {
+        Autoplay::SetUp();
+        app->m_gameState = kStateMenu;
+        app->m_optionsOpen = app->m_optionsRequest = app->m_sidePanelOpen = 0;
+        app->m_menuRow = 2;  // Hard
+        host->Frame();
+        app->m_idleFrames = 0;
+        for (int i = 0; i < kRecentBase + 3 * kScoreTableSize; ++i) app->m_scores[i] = 0;
+    }
+    void TearDown() override {
+        app->m_demo = app->m_autoplay = 0;
+        app->m_gameState = kStateMenu;
+        host->ReleaseKeys();
+        host->Frame();
+    }
+    // Idle updates until the demo's game is running past its intro.
+    void StartDemo() {
+        host->Frames(kIdleFrames);
+        ASSERT_EQ(app->m_demo, 1);
+        host->Frames(150);
+        ASSERT_EQ(app->m_gameState, kStatePlay);
+    }
+    static constexpr int kIdleFrames = 30 * 60;
+};
+
+TEST_F(Attract, HalfAMinuteIdleOnTheMenuStartsADemoAtTheSelectedDifficulty) {
+    host->Frames(kIdleFrames - 2);
+    EXPECT_EQ(app->m_demo, 0);
+    host->KeyDown(kKeyDown);  // any input starts the count again
+    host->Frame();
+    host->KeyUp(kKeyDown);
+    app->m_menuRow = 2;
+    host->Frames(kIdleFrames - 2);
+    EXPECT_EQ(app->m_demo, 0) << "the press restarted the count";
+    host->Frames(2);
+    EXPECT_EQ(app->m_demo, 1);
+    EXPECT_EQ(app->m_autoplay, 1);
+    host->Frame();
+    EXPECT_EQ(app->m_gameState, kStatePlay);
+    EXPECT_EQ(app->m_difficulty, 3);
+}
+
+TEST_F(Attract, NoDemoStartsWhileAPanelOrBoxIsOpen) {
+    for (int* open : {&app->m_optionsRequest, &app->m_sidePanelOpen}) {
+        *open = 1;
+        host->Frames(kIdleFrames + 10);
+        EXPECT_EQ(app->m_demo, 0);
+        *open = 0;
+        host->Frames(30);
+    }
+}
+
+TEST_F(Attract, TheDemoBlinksALineSayingSoAndAnyKeyPlays) {
+    StartDemo();
+    int shown = 0, hidden = 0;
+    for (int i = 0; i < 60; ++i) {
+        host->Frame();
+        (DrawnText().find("DEMO-PRESSANYKEYTOPLAY") != std::string::npos ? shown : hidden) += 1;
+    }
+    EXPECT_GT(shown, 20);
+    EXPECT_GT(hidden, 20);
+}
+
+// Each input that ends the demo, and the menu action that same press must not also take.
+struct EndingPress {
+    const char* what;
+    bool mouse;
+    int key;
+};
+const EndingPress kEndingPresses[] = {
+    {"Enter, which would start a game", false, kKeyEnter},
+    {"Escape, which would quit", false, kKeyEscape},
+    {"a letter", false, 'Q'},
+    {"a pad button", false, 256},
+    {"a click", true, 0},
+};
+
+TEST_F(Attract, AnyPressEndsTheDemoIntoTheMenuAndDoesNothingThere) {
+    for (const EndingPress& press : kEndingPresses) {
+        StartDemo();
+        if (press.mouse) {
+            host->MouseDown(320, 240);
+        } else {
+            host->KeyDown(press.key);
+        }
+        host->Frame();
+        EXPECT_EQ(app->m_demo, 0) << press.what;
+        EXPECT_EQ(app->m_autoplay, 0) << press.what;
+        EXPECT_EQ(app->m_gameState, kStateMenu) << press.what;
+        host->Frames(5);
+        host->ReleaseKeys();
+        host->Frames(5);
+        EXPECT_EQ(app->m_gameState, kStateMenu) << press.what << " did not act in the menu";
+        EXPECT_EQ(app->m_scores[kRecentBase + 2 * kScoreTableSize], 0) << press.what << ": no score";
+    }
+}
+
+TEST_F(Attract, WindowKeysLeaveTheDemoRunning) {
+    StartDemo();
+    for (int key : {112, 113, 122}) {  // F1, F2, F11
+        host->KeyDown(key);
+        host->Frame();
+        host->KeyUp(key);
+        EXPECT_EQ(app->m_demo, 1) << key;
+    }
+}
+
+TEST_F(Attract, ADemoThatEndsByItselfRecordsNothingAndTheCountRestarts) {
+    StartDemo();
+    const int savesBefore = host->saves;
+    app->m_score = 1234;
+    app->m_vars[kVarSoldiers] = 0;
+    for (int guard = 0; app->m_demo == 1 && guard < 600; ++guard) host->Frame();
+    EXPECT_EQ(app->m_demo, 0);
+    EXPECT_EQ(app->m_gameState, kStateMenu);
+    for (int i = 0; i < kRecentBase + 3 * kScoreTableSize; ++i) EXPECT_EQ(app->m_scores[i], 0) << "entry " << i;
+    EXPECT_EQ(host->saves, savesBefore) << "a demo writes no state";
+    host->Frames(kIdleFrames - 10);
+    EXPECT_EQ(app->m_demo, 0) << "the idle count started again at the menu";
+    host->Frames(20);
+    EXPECT_EQ(app->m_demo, 1);
+}
+
 }  // namespace
