@@ -31,6 +31,7 @@ constexpr int kLastInputCode = 511;  // keys, mouse buttons, joystick buttons an
 // The keys that switch the debug read-out, the HUD, full screen or quit act without ending a demo.
 constexpr int kWindowKeys[] = {kKeyF1, kKeyF2, kKeyF4, kKeyF11};
 constexpr int kBlinkMs = 500;
+constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 float unit(float offset) { return clampf(offset / kAlignPixels, -1.0f, 1.0f); }
 
@@ -50,7 +51,6 @@ int c_MyApp::AutoplayHomeStep(int column, int row) const {
     const float here = m_grid[cell_index(column, row) + kCellBaseDistance];
     if (here <= 0) return -1;
     if (here <= kPlantDistance) return row * kGridSide + column;
-    static constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const auto& s : kSteps) {
         const int c = column + s[0], r = row + s[1];
         if (AutoplayOpen(c, r) && m_grid[cell_index(c, r) + kCellBaseDistance] == here - 1) return r * kGridSide + c;
@@ -77,8 +77,6 @@ int c_MyApp::AutoplayRoute(int column, int row) {
     m_autoQueue[tail++] = start;
     m_autoSeen[start] = m_autoStamp;
     m_autoFrom[start] = -1;
-    static constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    const float* grid = &m_grid[0];
     while (head < tail) {
         const int cell = m_autoQueue[head++];
         if (isGoal(cell)) {
@@ -90,8 +88,7 @@ int c_MyApp::AutoplayRoute(int column, int row) {
         for (const auto& s : kSteps) {
             const int nc = c + s[0], nr = r + s[1];
             const int next = nr * kGridSide + nc;
-            if (m_autoSeen[next] == m_autoStamp) continue;
-            if (nc < 1 || nc > kGridSide - 2 || nr < 1 || nr > kGridSide - 2 || grid[cell_index(nc, nr) + kCellSolid] != 0) continue;
+            if (m_autoSeen[next] == m_autoStamp || !AutoplayOpen(nc, nr)) continue;
             m_autoSeen[next] = m_autoStamp;
             m_autoFrom[next] = cell;
             m_autoQueue[tail++] = next;
