@@ -598,6 +598,8 @@ public:
     int m_numberNext = 0;
     int m_scoreTextValue = -1;
     String m_scoreText;
+    int m_levelTextValue = -1;  // the level intro's line
+    String m_levelText;
     int m_targetPlace = -1;
     int m_targetScore = -1;
     String m_targetText;

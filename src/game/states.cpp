@@ -212,12 +212,18 @@ void c_MyApp::RunLevelIntro() {
     float x = kv_Tol_jscrw * 0.5f;
     p_SetSize(4);
     p_SetCol(255, 255, 255, cover);
-    p_Text(x, kv_Tol_jscrh * 0.5f - 64, String("Prepare"), 1, 1, 0);
-    p_Text(x, kv_Tol_jscrh * 0.5f - 32, String("for"), 1, 1, 0);
-    p_Text(x, kv_Tol_jscrh * 0.5f, String("Battle"), 1, 1, 0);
+    static const String kPrepare("Prepare"), kFor("for"), kBattle("Battle"), kTitle("Tolvane");
+    p_Text(x, kv_Tol_jscrh * 0.5f - 64, kPrepare, 1, 1, 0);
+    p_Text(x, kv_Tol_jscrh * 0.5f - 32, kFor, 1, 1, 0);
+    p_Text(x, kv_Tol_jscrh * 0.5f, kBattle, 1, 1, 0);
     p_SetSize(3);
-    p_Text(x, kv_Tol_jscrh * 0.2f, String("Tolvane"), 1, 1, 0);
-    p_Text(x, kv_Tol_jscrh * 0.8f, String("Level ") + String(static_cast<int>(m_vars[kVarLevel])), 1, 1, 0);
+    p_Text(x, kv_Tol_jscrh * 0.2f, kTitle, 1, 1, 0);
+    const int level = static_cast<int>(m_vars[kVarLevel]);
+    if (level != m_levelTextValue) {
+        m_levelTextValue = level;
+        m_levelText = String("Level ") + String(level);
+    }
+    p_Text(x, kv_Tol_jscrh * 0.8f, m_levelText, 1, 1, 0);
 
     ++m_introTimer;
     if (m_introTimer == 5) p_GetLevB();
