@@ -2,4 +2,5 @@
 if(TARGET game_test_host)
   tolvane_bench(bench_distance_field SOURCES distance_field_bench.cpp LIBS game_test_host)
   tolvane_bench(bench_play SOURCES play_bench.cpp LIBS game_test_host)
+  tolvane_bench(bench_autoplay SOURCES autoplay_bench.cpp LIBS game_test_host)
 endif()

@@ -114,6 +114,31 @@ void BM_PlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Whole updates of a game the autoplayer plays from a fixed clock, after a warm-up past the
+// intro: the time per update and the heap allocations over all the measured updates.
+void BM_AutoplayedUpdates(benchmark::State& state) {
+    constexpr int kWarmUp = 300;
+    HeadlessGameHost& host = HeadlessGameHost::Start();
+    c_MyApp* app = host.app;
+    host.FinishLoading();
+    app->m_autoplay = 1;
+    app->m_difficulty = 2;
+    app->m_gameState = kStateStartGame;
+    host.SetFrame(101);
+    host.Frames(kWarmUp);
+    long allocated = 0;
+    for (auto _ : state) {
+        const long before = allocations.load(std::memory_order_relaxed);
+        host.Frame();
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocations"] = static_cast<double>(allocated);
+    state.counters["still_playing"] = app->m_gameState == kStatePlay ? 1 : 0;
+    app->m_autoplay = 0;
+    app->m_gameState = kStateMenu;
+}
+BENCHMARK(BM_AutoplayedUpdates)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -362,7 +362,6 @@ public:
     void CountForBadges(int total, int amount);
     void FlagsPlantedForBadges(int planted);
     int p_BadgeScreen();
-    int m_demo = 0;          // 1 while a demo plays itself: it earns and counts nothing
     int m_badgeScreen = 0;   // 1 while the badge screen stands in for the options box
     int m_badgePage = 0;
     int m_badgeKeyLatch = 0;  // set until the screen's keys are let go
@@ -613,9 +612,41 @@ public:
     int m_numberNext = 0;
     int m_scoreTextValue = -1;
     String m_scoreText;
+    int m_levelTextValue = -1;  // the level intro's line
+    String m_levelText;
     int m_targetPlace = -1;
     int m_targetScore = -1;
     String m_targetText;
+
+    // The autoplayer: it decides once an update which controls to hold, and the action query
+    // reports them for the first player while m_autoplay is set.
+    void AutoplayUpdate();
+    bool AutoplayHolds(int action, int player) const;
+    bool AutoplayOpen(int c, int r) const;
+    int AutoplayRoute(int column, int row);
+    int AutoplayHomeStep(int column, int row) const;
+    // Attract mode: a demo game played by the autoplayer after the menu is left alone.
+    bool AnyPress() const;
+    void AttractUpdate();
+    void EndDemo();
+    void DemoBanner();
+    int m_demo = 0;        // 1 while a demo game runs: it records no score, writes no state, earns nothing
+    int m_idleFrames = 0;  // updates on the main menu without input
+    static constexpr int kAutoFlags = 16;
+    static constexpr int kAutoCells = kGridSide * kGridSide;
+    int m_autoplay = 0;
+    int m_autoFire = 0;
+    float m_autoStickX = 0;  // the stick it holds, -1..1, down positive
+    float m_autoStickY = 0;
+    int m_autoFlagCount = 0;
+    int m_autoFlagCells[kAutoFlags] = {};
+    float m_autoFlagX[kAutoFlags] = {};
+    float m_autoFlagY[kAutoFlags] = {};
+    // The route search's buffers: cells are marked seen with the search's stamp, so none is cleared.
+    int m_autoStamp = 0;
+    int m_autoSeen[kAutoCells] = {};
+    int m_autoFrom[kAutoCells] = {};
+    int m_autoQueue[kAutoCells] = {};
 
     // Statistics call-home.
     String m_netStatus;

@@ -72,11 +72,13 @@ bool any_pad(const Array<int>& pad, const int* entries) {
 
 float c_MyApp::p_StickX(int stick, int player) {
     if (player < 0) return 0;
+    if (m_autoplay != 0 && player == 0 && stick == 0) return m_autoStickX;
     return kv_input_JoyX(stick, player);
 }
 
 float c_MyApp::p_StickY(int stick, int player) {
     if (player < 0) return 0;
+    if (m_autoplay != 0 && player == 0 && stick == 0) return m_autoStickY;
     float y = kv_input_JoyY(stick, player);
     return m_settings[kSetLeftStickY + stick] != 0 ? y : -y;
 }
@@ -107,6 +109,7 @@ int c_MyApp::p_PlayKey(int action, int stick, int player) {
         return any_key(keys) || any_button(buttons, player) || any_pad(m_pad, pad) ? 1 : 0;
     }
 
+    if (AutoplayHolds(action, player)) return 1;
     for (const ActionSources& row : kActions) {
         if (row.action != action) continue;
         if (any_key(icade ? row.icadeKeys : row.keys) || any_button(row.buttons, player) || any_pad(m_pad, row.pad)) {

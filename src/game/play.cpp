@@ -86,6 +86,7 @@ int c_MyApp::p_Game() {
     p_DoBG(0, 120, 0, -123);
     m_camX -= (m_camX - m_camTargetX) / 12;
     m_camY -= (m_camY - m_camTargetY) / 12;
+    if (m_autoplay != 0) AutoplayUpdate();
     p_AnalogueControl();
 
     p_ResetDraw();
@@ -127,6 +128,7 @@ int c_MyApp::p_Game() {
     p_DoParticles(1.0f);
     p_ScoreDisplay();
     KeepMusicGoing();
+    DemoBanner();
     return 0;
 }
 

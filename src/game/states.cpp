@@ -131,12 +131,17 @@ int c_MyApp::p_OnUpdate() {
     KeyLatchAndBack();
 
     if (m_reload == 0) {
+        AttractUpdate();
         int dispatched = m_gameState;
         switch (dispatched) {
         case kStateMenu:
             p_Menu();
             break;
         case kStateReturnToMenu:
+            if (m_demo != 0) {
+                EndDemo();
+                break;
+            }
             p_LoadMenu();
             p_PlaySFX(96, 1.0f, 1.0f, 0);
             m_gameState = kStateMenu;
@@ -217,12 +222,18 @@ void c_MyApp::RunLevelIntro() {
     float x = kv_Tol_jscrw * 0.5f;
     p_SetSize(4);
     p_SetCol(255, 255, 255, cover);
-    p_Text(x, kv_Tol_jscrh * 0.5f - 64, String("Prepare"), 1, 1, 0);
-    p_Text(x, kv_Tol_jscrh * 0.5f - 32, String("for"), 1, 1, 0);
-    p_Text(x, kv_Tol_jscrh * 0.5f, String("Battle"), 1, 1, 0);
+    static const String kPrepare("Prepare"), kFor("for"), kBattle("Battle"), kTitle("Tolvane");
+    p_Text(x, kv_Tol_jscrh * 0.5f - 64, kPrepare, 1, 1, 0);
+    p_Text(x, kv_Tol_jscrh * 0.5f - 32, kFor, 1, 1, 0);
+    p_Text(x, kv_Tol_jscrh * 0.5f, kBattle, 1, 1, 0);
     p_SetSize(3);
-    p_Text(x, kv_Tol_jscrh * 0.2f, String("Tolvane"), 1, 1, 0);
-    p_Text(x, kv_Tol_jscrh * 0.8f, String("Level ") + String(static_cast<int>(m_vars[kVarLevel])), 1, 1, 0);
+    p_Text(x, kv_Tol_jscrh * 0.2f, kTitle, 1, 1, 0);
+    const int level = static_cast<int>(m_vars[kVarLevel]);
+    if (level != m_levelTextValue) {
+        m_levelTextValue = level;
+        m_levelText = String("Level ") + String(level);
+    }
+    p_Text(x, kv_Tol_jscrh * 0.8f, m_levelText, 1, 1, 0);
 
     ++m_introTimer;
     if (m_introTimer == 5) p_GetLevB();

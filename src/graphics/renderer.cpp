@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -62,6 +63,10 @@ int gxtkGraphics::BeginRender() {
     height = KvGame::_game->GetDeviceHeight();
     stats = gxtkRenderStats{};
     batchCount = 0;
+    // The frame starts with the blend set below; the scissor test is whatever the last frame
+    // left, so its first box always reaches OpenGL.
+    blendMode = 0;
+    scissorKnown = false;
     if (!gpuEnabled) return 1;
 
     glViewport(0, 0, width, height);
@@ -141,8 +146,12 @@ int gxtkGraphics::SetColor(float r, float g, float b) {
     return 0;
 }
 
+// Callers set the blend and the scissor for every thing they draw; only a real change may
+// break the batch.
 int gxtkGraphics::SetBlend(int mode) {
+    if (mode == blendMode) return 0;
     Flush();
+    blendMode = mode;
     if (!gpuEnabled) return 0;
     if (mode == 1) {
         glBlendFunc(GL_ONE, GL_ONE);
@@ -153,7 +162,11 @@ int gxtkGraphics::SetBlend(int mode) {
 }
 
 int gxtkGraphics::SetScissor(int x, int y, int w, int h) {
+    const int box[4] = {x, y, w, h};
+    if (scissorKnown && std::equal(box, box + 4, scissorBox)) return 0;
     Flush();
+    std::copy(box, box + 4, scissorBox);
+    scissorKnown = true;
     if (!gpuEnabled) return 0;
     if (x == 0 && y == 0 && w == Width() && h == Height()) {
         glDisable(GL_SCISSOR_TEST);

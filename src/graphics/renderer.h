@@ -46,6 +46,9 @@ public:
     int batchKind = 0;
     int batchCount = 0;
     gxtkSurface* batchSurface = nullptr;  // not owning: the batch is always empty between frames
+    int blendMode = 0;           // the blend OpenGL has now
+    bool scissorKnown = false;   // false until this frame's first scissor box is set
+    int scissorBox[4] = {};      // x, y, width, height of the box OpenGL has now
 
     gxtkRenderStats stats;      // the frame being drawn
     gxtkRenderStats lastFrame;  // the frame finished last, complete

@@ -78,7 +78,7 @@ Recording play_heard(int soundMode, double seconds, const std::string& name) {
             CHILD_CHECK(std::string(app->m_tune.ToCString()) == "testmusic");
             CHILD_CHECK(app->m_tuneLoops == 1);
         }
-        close_device(kv_audio_device);
+        kv_audio_device->Close();
     });
     EXPECT_EQ(run.exit_code, 0) << run.output;
     return read_recording(output);

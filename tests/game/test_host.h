@@ -47,6 +47,11 @@ public:
     // One update at 60 per second: the clock advances by about 16.7 ms first.
     void Frame();
     void Frames(int count);
+    // Sets the clock to frame `frame`'s time, so what the game seeds from the clock repeats.
+    void SetFrame(int frame) {
+        frames_ = frame;
+        clockMs = frames_ * 1000 / 60;
+    }
     // Frames until the loader has run its last step.
     void FinishLoading();
     void Render() { RenderGame(); }

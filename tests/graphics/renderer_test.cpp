@@ -41,6 +41,46 @@ TEST_F(RendererTest, TwoRectanglesMakeOneIndexedDrawOfTwelveIndices) {
     EXPECT_EQ(device->lastFrame.drawCalls, 1);
 }
 
+// Each step sets a state and draws a rectangle; the column is the batches drawn after it.
+struct StateStep {
+    const char* what;
+    int blend;
+    int scissor[4];
+    int batchesAfter;
+};
+const StateStep kStateSteps[] = {
+    {"the frame's own blend and the full screen join the first batch", 0, {0, 0, 640, 480}, 0},
+    {"the same again still joins it", 0, {0, 0, 640, 480}, 0},
+    {"another blend breaks it", 1, {0, 0, 640, 480}, 1},
+    {"that blend again joins the new one", 1, {0, 0, 640, 480}, 1},
+    {"another scissor box breaks it", 1, {10, 10, 100, 100}, 2},
+    {"the same box joins", 1, {10, 10, 100, 100}, 2},
+    {"back to the first blend breaks it", 0, {10, 10, 100, 100}, 3},
+};
+
+TEST_F(RendererTest, BlendAndScissorBreakABatchOnlyWhenTheyChange) {
+    device->SetScissor(0, 0, 640, 480);
+    for (const StateStep& step : kStateSteps) {
+        device->SetBlend(step.blend);
+        device->SetScissor(step.scissor[0], step.scissor[1], step.scissor[2], step.scissor[3]);
+        device->DrawRect(0, 0, 10, 10);
+        EXPECT_EQ(device->stats.batches, step.batchesAfter) << step.what;
+    }
+    device->EndRender();
+    EXPECT_EQ(device->lastFrame.drawCalls, 4);
+}
+
+TEST_F(RendererTest, ANewFrameSetsItsFirstScissorBoxAfresh) {
+    device->SetScissor(10, 10, 100, 100);
+    device->EndRender();
+    device->BeginRender();
+    EXPECT_FALSE(device->scissorKnown);
+    device->DrawRect(0, 0, 10, 10);
+    device->SetScissor(10, 10, 100, 100);
+    EXPECT_EQ(device->stats.batches, 1) << "the same box as last frame still reaches OpenGL";
+    EXPECT_TRUE(device->scissorKnown);
+}
+
 TEST_F(RendererTest, QuadIndexTableHoldsTwoTrianglesPerQuad) {
     const uint16_t* table = device->quadIndexTable;
     for (int q : {0, 1, 255}) {
