@@ -1,5 +1,5 @@
 # The two entry points of the quick start, and the steps they are made of.
-.PHONY: setup build run test bench fuzz clean
+.PHONY: setup build run test bench fuzz fuzz-long clean
 
 setup:
 	@scripts/setup.sh
@@ -19,6 +19,9 @@ bench: setup
 
 fuzz: setup
 	@FUZZ_SECONDS=$${FUZZ_SECONDS:-60} scripts/test.sh fuzz
+
+fuzz-long: setup
+	@scripts/fuzz_long.sh
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The long fuzz runs that grow the kept corpus: one target at a time and niced (the machine is
+# shared), FUZZ_SECONDS each (600 unless set), FUZZ_TARGETS to pick some. New inputs that add
+# coverage are merged into fuzz/corpus/<target>/; findings stay in build-fuzz/long/<target>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-600}
+# A hang is an input that takes over a second; an out-of-memory one needs over 512 MiB. The
+# targets' standard output (the game's log lines) is closed.
+limits=(-timeout=1 -rss_limit_mb=512 -malloc_limit_mb=512 -close_fd_mask=1)
+
+CC=clang CXX=clang++ TARGET=fuzz_targets scripts/build.sh build-fuzz -DTOLVANE_FUZZ=ON -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=OFF
+targets=${FUZZ_TARGETS:-$(cd build-fuzz/fuzz && ls fuzz_* | sed 's/^fuzz_//')}
+for name in $targets; do
+  fuzzer=build-fuzz/fuzz/fuzz_$name
+  work=build-fuzz/long/$name
+  rm -rf "$work"
+  mkdir -p "$work/grown" "$work/findings"
+  cp -r "fuzz/corpus/$name/." "$work/grown/"
+  status=0
+  nice -n 15 "$fuzzer" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$work/findings/" "$work/grown" > "$work/run.log" 2>&1 || status=$?
+  before=$(ls "fuzz/corpus/$name" | wc -l)
+  nice -n 15 "$fuzzer" "${limits[@]}" -merge=1 "fuzz/corpus/$name" "$work/grown" > "$work/merge.log" 2>&1
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/run.log" | grep -o '[0-9]*$' || echo '?')
+  features=$(grep -o 'ft: [0-9]*' "$work/run.log" | tail -n 1 | grep -o '[0-9]*' || echo '?')
+  findings=$(ls "$work/findings" | tr '\n' ' ')
+  echo "$name: ${seconds}s, exit $status, runs $runs, features $features, corpus $before -> $(ls "fuzz/corpus/$name" | wc -l), findings: ${findings:-none}"
+done
