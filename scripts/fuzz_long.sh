@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The long fuzz runs that grow the kept corpus: one target at a time and niced (the machine is
-# shared), FUZZ_SECONDS each (600 unless set), FUZZ_TARGETS to pick some. New inputs that add
-# coverage are merged into fuzz/corpus/<target>/; findings stay in build-fuzz/long/<target>/.
+# shared), FUZZ_SECONDS each (600 unless set), FUZZ_TARGETS to pick some (in order). New inputs
+# that add coverage are merged into fuzz/corpus/<target>/; findings stay in build-fuzz/long/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-600}
@@ -9,9 +9,10 @@ seconds=${FUZZ_SECONDS:-600}
 # targets' standard output (the game's log lines) is closed.
 limits=(-timeout=1 -rss_limit_mb=512 -malloc_limit_mb=512 -close_fd_mask=1)
 
-CC=clang CXX=clang++ TARGET=fuzz_targets scripts/build.sh build-fuzz -DTOLVANE_FUZZ=ON -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=OFF
-targets=${FUZZ_TARGETS:-$(cd build-fuzz/fuzz && ls fuzz_* | sed 's/^fuzz_//')}
+targets=${FUZZ_TARGETS:-$(ls fuzz/corpus)}
 for name in $targets; do
+  # Each target is built right before its run, so the first run starts as early as it can.
+  CC=clang CXX=clang++ TARGET=fuzz_$name scripts/build.sh build-fuzz -DTOLVANE_FUZZ=ON -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=OFF
   fuzzer=build-fuzz/fuzz/fuzz_$name
   work=build-fuzz/long/$name
   rm -rf "$work"
