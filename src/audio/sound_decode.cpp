@@ -1,12 +1,13 @@
 // The WAVE reader (a bounds-checked chunk walk over the file's bytes) and the Ogg Vorbis
-// decoder (stb_vorbis, frame by frame into a doubling block). Every size a file declares is
-// checked against the bytes it really holds before anything is read or allocated.
+// decoder (stb_vorbis over the file's bytes, frame by frame into a doubling block). Every size
+// a file declares is checked against the bytes it really holds before anything is allocated.
 #include "audio/sound_decode.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -37,6 +38,17 @@ public:
 
     bool skip(size_t count) {
         if (count > remaining()) return false;
+        at_ += count;
+        return true;
+    }
+    bool u8(uint32_t* out) {
+        if (remaining() < 1) return false;
+        *out = bytes_[at_++];
+        return true;
+    }
+    bool copy(size_t count, std::vector<unsigned char>* out) {
+        if (count > remaining()) return false;
+        out->insert(out->end(), bytes_ + at_, bytes_ + at_ + count);
         at_ += count;
         return true;
     }
@@ -112,6 +124,43 @@ bool parse_wave(const unsigned char* bytes, size_t size, size_t* data_at, size_t
     }
 }
 
+// Packet `index` (from 0) of an Ogg stream, gathered across its pages; false when the bytes
+// stop being pages before the packet ends. A lacing value below 255 ends a packet.
+bool ogg_packet(const unsigned char* bytes, size_t size, int index, std::vector<unsigned char>* packet) {
+    ByteReader in(bytes, size);
+    int current = 0;
+    for (;;) {
+        char tag[4];
+        uint32_t segments;
+        // After the capture pattern: version, flags, position, serial, sequence and checksum.
+        if (!in.tag(tag) || !is_tag(tag, "OggS") || !in.skip(22) || !in.u8(&segments)) return false;
+        ByteReader lacing(bytes + in.offset(), segments);
+        if (!in.skip(segments)) return false;
+        for (uint32_t i = 0; i < segments; ++i) {
+            uint32_t length;
+            if (!lacing.u8(&length)) return false;
+            bool ok = current == index ? in.copy(length, packet) : in.skip(length);
+            if (!ok) return false;
+            if (length < 255 && current++ == index) return true;
+        }
+    }
+}
+
+// The decoder allocates, and then reads byte by byte, whatever string lengths the comment
+// header states: a 4 GiB promise in a 200-byte file. Every length must fit inside the packet.
+bool comment_lengths_fit(const unsigned char* bytes, size_t size) {
+    std::vector<unsigned char> packet;
+    if (!ogg_packet(bytes, size, 1, &packet)) return false;
+    ByteReader in(packet.data(), packet.size());
+    uint32_t length, count;
+    // The packet type and "vorbis", the vendor's string, then the count and the comments.
+    if (!in.skip(7) || !in.u32(&length) || !in.skip(length) || !in.u32(&count)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!in.u32(&length) || !in.skip(length)) return false;
+    }
+    return true;
+}
+
 // An empty data chunk still loads; malloc(0) may give null, which would read as a failure.
 unsigned char* copy_block(const unsigned char* from, size_t size) {
     auto* block = static_cast<unsigned char*>(std::malloc(size ? size : 1));
@@ -146,30 +195,11 @@ unsigned char* read_rest(FILE* file, size_t* size) {
     return bytes;
 }
 
-}  // namespace
-
-unsigned char* LoadWAVFromMemory(const unsigned char* bytes, size_t size, int* length, int* channels, int* format,
-                                 int* hertz) {
-    size_t data_at, data_size;
-    DecodedInfo info;
-    if (!parse_wave(bytes, size, &data_at, &data_size, &info)) return nullptr;
-    unsigned char* block = copy_block(bytes + data_at, data_size);
-    if (block) publish(info, length, channels, format, hertz);
-    return block;
-}
-
-unsigned char* LoadWAV(FILE* file, int* length, int* channels, int* format, int* hertz) {
-    size_t size;
-    unsigned char* bytes = read_rest(file, &size);
-    if (!bytes) return nullptr;
-    unsigned char* block = LoadWAVFromMemory(bytes, size, length, channels, format, hertz);
-    std::free(bytes);
-    return block;
-}
-
-unsigned char* LoadOGG(FILE* file, int* length, int* channels, int* format, int* hertz) {
+// Decodes a whole Ogg Vorbis stream held in memory, frame by frame into a doubling block.
+unsigned char* decode_vorbis(const unsigned char* bytes, int size, int* length, int* channels, int* format,
+                             int* hertz) {
     int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_file(file, 0, &error, nullptr);
+    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes, size, &error, nullptr);
     if (!vorbis) return nullptr;
     stb_vorbis_info stream = stb_vorbis_get_info(vorbis);
     const size_t c = stream.channels > 0 ? size_t(stream.channels) : 0;
@@ -209,4 +239,36 @@ unsigned char* LoadOGG(FILE* file, int* length, int* channels, int* format, int*
     info.hertz = int(stream.sample_rate);
     publish(info, length, channels, format, hertz);
     return reinterpret_cast<unsigned char*>(block);
+}
+
+}  // namespace
+
+unsigned char* LoadWAVFromMemory(const unsigned char* bytes, size_t size, int* length, int* channels, int* format,
+                                 int* hertz) {
+    size_t data_at, data_size;
+    DecodedInfo info;
+    if (!parse_wave(bytes, size, &data_at, &data_size, &info)) return nullptr;
+    unsigned char* block = copy_block(bytes + data_at, data_size);
+    if (block) publish(info, length, channels, format, hertz);
+    return block;
+}
+
+unsigned char* LoadWAV(FILE* file, int* length, int* channels, int* format, int* hertz) {
+    size_t size;
+    unsigned char* bytes = read_rest(file, &size);
+    if (!bytes) return nullptr;
+    unsigned char* block = LoadWAVFromMemory(bytes, size, length, channels, format, hertz);
+    std::free(bytes);
+    return block;
+}
+
+unsigned char* LoadOGG(FILE* file, int* length, int* channels, int* format, int* hertz) {
+    size_t size;
+    unsigned char* bytes = read_rest(file, &size);
+    if (!bytes) return nullptr;
+    unsigned char* block = size <= INT_MAX && comment_lengths_fit(bytes, size)
+                               ? decode_vorbis(bytes, int(size), length, channels, format, hertz)
+                               : nullptr;
+    std::free(bytes);
+    return block;
 }
