@@ -65,6 +65,12 @@ bool same_tables(const c_MyApp* a, const c_MyApp* b) {
 
 }  // namespace
 
+// The start-up (the runtime, two apps with all their tables) is paid once, not by an input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    start_once();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StateHost& host = start_once();
     const String input = String::DecodeText(data, size);

@@ -16,15 +16,31 @@ for name in $targets; do
   fuzzer=build-fuzz/fuzz/fuzz_$name
   work=build-fuzz/long/$name
   rm -rf "$work"
-  mkdir -p "$work/grown" "$work/findings"
+  mkdir -p "$work/grown" "$work/findings" "$work/slow_under_load"
   cp -r "fuzz/corpus/$name/." "$work/grown/"
-  status=0
-  nice -n 15 "$fuzzer" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$work/findings/" "$work/grown" > "$work/run.log" 2>&1 || status=$?
+  spent=0 runs=0 features=? part=0 status=0
+  while (( spent < seconds )); do
+    part=$((part + 1))
+    log=$work/run$part.log
+    started=$(date +%s)
+    status=0
+    nice -n 15 "$fuzzer" "${limits[@]}" -max_total_time=$((seconds - spent)) -print_final_stats=1 \
+      -artifact_prefix="$work/findings/" "$work/grown" > "$log" 2>&1 || status=$?
+    spent=$((spent + $(date +%s) - started))
+    runs=$((runs + $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)))
+    features=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*' || echo "$features")
+    [[ $status == 0 ]] && break
+    # A niced run on a busy machine can overrun the second on an ordinary input: a timeout
+    # counts only when the input is also slow when run alone, at normal priority.
+    for slow in "$work"/findings/timeout-*; do
+      [[ -e $slow ]] || continue
+      if "$fuzzer" "${limits[@]}" "$slow" > /dev/null 2>&1; then mv "$slow" "$work/slow_under_load/"; fi
+    done
+    # A real finding ends the run: it has to be mended before fuzzing on makes sense.
+    [[ -z $(ls "$work/findings") ]] || break
+  done
   before=$(ls "fuzz/corpus/$name" | wc -l)
   nice -n 15 "$fuzzer" "${limits[@]}" -merge=1 "fuzz/corpus/$name" "$work/grown" > "$work/merge.log" 2>&1
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/run.log" | grep -o '[0-9]*$' || echo '?')
-  features=$(grep -o 'ft: [0-9]*' "$work/run.log" | tail -n 1 | grep -o '[0-9]*' || echo '?')
   findings=$(ls "$work/findings" | tr '\n' ' ')
-  echo "$name: ${seconds}s, exit $status, runs $runs, features $features, corpus $before -> $(ls "fuzz/corpus/$name" | wc -l), findings: ${findings:-none}"
+  echo "$name: ${spent}s, exit $status, runs $runs, features $features, corpus $before -> $(ls "fuzz/corpus/$name" | wc -l), findings: ${findings:-none}, slow only under load: $(ls "$work/slow_under_load" | wc -l)"
 done
