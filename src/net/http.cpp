@@ -1,5 +1,5 @@
 // HTTP/1.0 requests: the head on the wire, the response head parsed line by line across
-// receives, and the body gathered until the server closes.
+// receives, and the body gathered as bytes until the server closes, then decoded whole.
 #include "net/http.h"
 
 namespace {
@@ -136,13 +136,20 @@ void c_HttpRequest::keep_body(int from, int count) {
     int room = kMaxBodyBytes - bodyBytes;
     if (count > room) count = room;
     if (count < 1) return;
-    bodyChunks->p_Push4(receiveBuffer->p_PeekString(from, count, String("utf8")));
+    // Raw bytes, one character each: a receive may end inside a character, so only the
+    // joined body can be decoded.
+    bodyChunks->p_Push4(receiveBuffer->p_PeekString(from, count, String("ascii")));
     bodyBytes += count;
 }
 
 void c_HttpRequest::p_Finish() {
     if (socket) socket->p_Close();
-    if (bodyChunks) responseText = bodyChunks->p_Join(String());
+    if (bodyChunks) {
+        String bytes = bodyChunks->p_Join(String());
+        auto* whole = (new c_DataBuffer)->m_new(bytes.Length());
+        whole->p_PokeString(0, bytes, String("ascii"));
+        responseText = whole->p_PeekString(0, bytes.Length(), String("utf8"));
+    }
     if (listener) listener->p_OnHttpRequestComplete(this);
 }
 

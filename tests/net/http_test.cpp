@@ -227,14 +227,14 @@ TEST_P(ParserTest, PiecesParseLikeTheWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Responses, ParserTest, ::testing::ValuesIn(kResponses));
 
-// Every receive is decoded on its own, so a character cut in two falls back to its bytes.
-TEST(ParserPieces, CharacterSplitBetweenReceivesFallsBackToBytes) {
-    EXPECT_EQ(feed("HTTP/1.0 200 OK\r\n\r\n\xC3\xA9", 100)->p_ResponseText().Length(), 1);
-    c_HttpRequest* request = feed("HTTP/1.0 200 OK\r\n\r\n\xC3\xA9", 1);
-    String text = request->p_ResponseText();
-    ASSERT_EQ(text.Length(), 2);
-    EXPECT_EQ(text[0], Char(-61));
-    EXPECT_EQ(text[1], Char(-87));
+// The body is decoded once it is whole, so characters cut between receives come out intact.
+TEST(ParserPieces, CharactersSplitBetweenReceivesDecodeWhole) {
+    const std::string body = "h\xC3\xA9 \xE2\x82\xAC";  // h, e acute, a space, the euro sign
+    for (size_t step : {size_t(100), size_t(1), size_t(2), size_t(20)}) {
+        c_HttpRequest* request = feed("HTTP/1.0 200 OK\r\n\r\n" + body, step);
+        EXPECT_EQ(to_utf8(request->p_ResponseText()), body) << "pieces of " << step;
+        EXPECT_EQ(request->p_ResponseText().Length(), 4) << "pieces of " << step;
+    }
 }
 
 TEST(ParserLimits, BodyStopsAtTheCap) {
