@@ -8,6 +8,7 @@ seconds=${FUZZ_SECONDS:-600}
 # A hang is an input that takes over a second; an out-of-memory one needs over 512 MiB. The
 # targets' standard output (the game's log lines) is closed.
 limits=(-timeout=1 -rss_limit_mb=512 -malloc_limit_mb=512 -close_fd_mask=1)
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 
 targets=${FUZZ_TARGETS:-$(ls fuzz/corpus)}
 for name in $targets; do

@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export ALSOFT_DRIVERS=null
 fuzz_seconds=${FUZZ_SECONDS:-10}
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 failed=()
 
 stage() { echo; echo "=== $*"; }
