@@ -465,9 +465,10 @@ public:
     int m_renderFps = 0;
     int m_renderFpsAvg = 0;
 
-    // Screen fit.
-    float m_fitX = 0;
-    float m_fitY = 0;
+    // Screen fit. The pointer is divided by the scales, so they start at one design pixel per
+    // device pixel rather than at zero, for an update that comes before any window size.
+    float m_fitX = 1;
+    float m_fitY = 1;
     int m_fitMode = 0;
     int m_landscape = 0;
     int m_lastDevW = 0;

@@ -255,6 +255,9 @@ void c_MyApp::FitScreen(int width, int height) {
     float k = height > width ? 1.5f : 1.0f;
     float sx = (width - 2 * kv_Tol_overscan) / (kv_Tol_rawscrw * k);
     float sy = (height - 2 * kv_Tol_overscan) / (kv_Tol_rawscrh * k);
+    // A minimised window (0 x 0, or none left inside the overscan margins) has no scale: the
+    // last fit stays, so the pointer is never divided by zero nor mirrored by a negative scale.
+    if (sx <= 0 || sy <= 0) return;
     if (sx > sy) {
         m_fitMode = 1;
     } else {
