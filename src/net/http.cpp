@@ -13,6 +13,14 @@ String trim_controls(const String& text) {
     return text.Slice(from, to);
 }
 
+bool has_line_break(c_StringStack* lines) {
+    for (int i = 0; i < lines->p_Length2(); ++i) {
+        String line = lines->p_Get(i);
+        if (line.Contains(String("\r")) || line.Contains(String("\n"))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 c_HttpRequest* c_HttpRequest::m_new() {
@@ -45,14 +53,18 @@ void c_HttpRequest::p_Open(String method_, String url_, c_IOnHttpRequestComplete
 }
 
 void c_HttpRequest::p_Send() {
-    // A head that cannot fit the send buffer is refused before anything touches the network.
-    if (p_RequestHead().Length() > kSendBufferBytes) {
+    // Refused before anything touches the network: a head that cannot fit the send buffer,
+    // and line breaks inside a line (from the URL, say), which would forge head lines.
+    if (p_RequestHead().Length() > kSendBufferBytes || has_line_break(headers)) {
         p_Finish();
         return;
     }
     gc_assign(socket, (new c_Socket)->m_new(String("stream")));
+    socket->p_SetTimeout(timeoutMs);
     socket->p_ConnectAsync(url->p_Domain(), url->p_Port(), this);
 }
+
+void c_HttpRequest::p_SetTimeout(int milliseconds) { timeoutMs = milliseconds; }
 
 void c_HttpRequest::p_Send2(String data, String mimeType, String encoding) {
     gc_assign(body, (new c_DataBuffer)->m_new(3 * data.Length()));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -147,12 +148,48 @@ TEST_F(HttpTest, HeadThatJustFitsIsSent) {
     EXPECT_EQ(listener->text, "fits");
 }
 
-TEST_F(HttpTest, SilentServerDoesNotFinishTheRequest) {
-    TestHttpServer server({}, TestHttpServer::Ending::Silent);
-    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
-    (new c_HttpRequest)->m_new2(String("GET"), String(url.c_str()), listener)->p_Send();
-    ASSERT_TRUE(pump_until([&] { return server.request_read(); }));
-    EXPECT_FALSE(pump_until([&] { return listener->calls > 0; }, 300));
+struct TimeoutCase {
+    const char* name;
+    bool full_listener;  // true: the connect gets no answer; false: the server never answers
+};
+const TimeoutCase kTimeouts[] = {{"silent server", false}, {"unanswered connect", true}};
+
+TEST_F(HttpTest, ASilentPeerEndsTheRequestAtTheTimeout) {
+    for (const TimeoutCase& c : kTimeouts) {
+        SCOPED_TRACE(c.name);
+        listener = new RecordingListener;
+        TestHttpServer server({}, TestHttpServer::Ending::Silent);
+        FullListener full;
+        int port = c.full_listener ? full.port() : server.port();
+        std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
+        auto* request = (new c_HttpRequest)->m_new2(String("GET"), String(url.c_str()), listener);
+        EXPECT_EQ(request->timeoutMs, 10000) << "the default";
+        request->p_SetTimeout(300);
+        auto started = std::chrono::steady_clock::now();
+        request->p_Send();
+        ASSERT_TRUE(pump_until([&] { return listener->calls > 0; }, 5000));
+        auto waited = std::chrono::steady_clock::now() - started;
+        EXPECT_GE(waited, std::chrono::milliseconds(250));
+        EXPECT_EQ(listener->status, -1);
+        EXPECT_EQ(listener->calls, 1);
+        EXPECT_EQ(server.request_read(), !c.full_listener);
+    }
+}
+
+TEST_F(HttpTest, LineBreaksInTheUrlAreRefusedBeforeConnecting) {
+    for (const char* forged : {"/a\r\nX-Forged: 1", "/a\nX: 1", "/a\r", "/?q=\n#"}) {
+        SCOPED_TRACE(forged);
+        listener = new RecordingListener;
+        TestHttpServer server({"HTTP/1.0 200 OK\r\n\r\nunexpected"});
+        std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + forged;
+        auto* request = (new c_HttpRequest)->m_new2(String("GET"), String(url.c_str()), listener);
+        request->p_Send();
+        EXPECT_EQ(listener->calls, 1);  // at once, inside p_Send
+        EXPECT_EQ(listener->status, -1);
+        EXPECT_EQ(request->socket, nullptr);
+        pump_until([] { return false; }, 100);
+        EXPECT_FALSE(server.connected());
+    }
 }
 
 // The worker stays blocked in its receive; exit must neither wait for it nor run a static
