@@ -170,6 +170,9 @@ enum Setting {
     kSetLeftStickY = 15,
     kSetRightStickY = 16,
 };
+// The console's overscan margin as the options can set it; a loaded value is kept inside too.
+constexpr int kOverscanLow = 1;
+constexpr int kOverscanHigh = 96;
 
 // Play. Game variables (m_vars) of the running game, besides those the level generator sets.
 constexpr int kVarFacing = 5;  // 1 right, -1 left
