@@ -52,6 +52,7 @@ constexpr int kRecordTableLength = 5100;
 constexpr int kVarsLength = 512;
 constexpr int kImageSlots = 100;
 constexpr int kSoundSlots = 100;
+constexpr int kFailedTunesKept = 4;  // the game has two tunes
 constexpr int kPadEntries = 20;
 constexpr int kSettingsCount = 25;
 constexpr int kScoresCount = 150;
@@ -517,6 +518,11 @@ public:
     int m_sfxChannel = 0;
     int m_musicOn = 0;
     String m_tune;
+    // The file each image and sound slot last failed to load from, and the tunes that failed:
+    // a missing or damaged file is reported once, however often it is asked for.
+    Array<String> m_failedImages;
+    Array<String> m_failedSounds;
+    Array<String> m_failedTunes;
     int m_spinAngle = 0;
     float m_fadeR = 0;
     float m_fadeG = 0;

@@ -51,6 +51,9 @@ c_MyApp::c_MyApp()
       m_touchX(kTouches),
       m_touchY(kTouches),
       m_spare(5),
+      m_failedImages(kImageSlots),
+      m_failedSounds(kSoundSlots),
+      m_failedTunes(kFailedTunesKept),
       m_floodQueue(kGridSide * kGridSide),
       m_netStatus("N/A") {}
 
@@ -69,6 +72,9 @@ void c_MyApp::mark() {
     }
     gc_mark_q(m_images);
     gc_mark_q(m_sounds);
+    gc_mark_q(m_failedImages);
+    gc_mark_q(m_failedSounds);
+    gc_mark_q(m_failedTunes);
     gc_mark_q(m_badgeFlags);
     gc_mark_q(m_request);
 }
