@@ -15,6 +15,9 @@ for name in $targets; do
   # Each target is built right before its run, so the first run starts as early as it can.
   CC=clang CXX=clang++ TARGET=fuzz_$name scripts/build.sh build-fuzz -DTOLVANE_FUZZ=ON -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=OFF
   fuzzer=build-fuzz/fuzz/fuzz_$name
+  # fuzz/<target>.options: that target's own libFuzzer flags, one a line.
+  options=()
+  [[ -f fuzz/$name.options ]] && mapfile -t options < "fuzz/$name.options"
   work=build-fuzz/long/$name
   rm -rf "$work"
   mkdir -p "$work/grown" "$work/findings" "$work/slow_under_load"
@@ -25,7 +28,7 @@ for name in $targets; do
     log=$work/run$part.log
     started=$(date +%s)
     status=0
-    nice -n 15 "$fuzzer" "${limits[@]}" -max_total_time=$((seconds - spent)) -print_final_stats=1 \
+    nice -n 15 "$fuzzer" "${limits[@]}" "${options[@]}" -max_total_time=$((seconds - spent)) -print_final_stats=1 \
       -artifact_prefix="$work/findings/" "$work/grown" > "$log" 2>&1 || status=$?
     spent=$((spent + $(date +%s) - started))
     runs=$((runs + $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)))
@@ -35,13 +38,13 @@ for name in $targets; do
     # counts only when the input is also slow when run alone, at normal priority.
     for slow in "$work"/findings/timeout-*; do
       [[ -e $slow ]] || continue
-      if "$fuzzer" "${limits[@]}" "$slow" > /dev/null 2>&1; then mv "$slow" "$work/slow_under_load/"; fi
+      if "$fuzzer" "${limits[@]}" "${options[@]}" "$slow" > /dev/null 2>&1; then mv "$slow" "$work/slow_under_load/"; fi
     done
     # A real finding ends the run: it has to be mended before fuzzing on makes sense.
     [[ -z $(ls "$work/findings") ]] || break
   done
   before=$(ls "fuzz/corpus/$name" | wc -l)
-  nice -n 15 "$fuzzer" "${limits[@]}" -merge=1 "fuzz/corpus/$name" "$work/grown" > "$work/merge.log" 2>&1
+  nice -n 15 "$fuzzer" "${limits[@]}" "${options[@]}" -merge=1 "fuzz/corpus/$name" "$work/grown" > "$work/merge.log" 2>&1
   findings=$(ls "$work/findings" | tr '\n' ' ')
   echo "$name: ${spent}s, exit $status, runs $runs, features $features, corpus $before -> $(ls "fuzz/corpus/$name" | wc -l), findings: ${findings:-none}, slow only under load: $(ls "$work/slow_under_load" | wc -l)"
 done
