@@ -3,6 +3,7 @@
 // library, and the answers of a host without a desktop layer.
 #include "host/game.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -36,7 +37,14 @@ void KvGame::GetDate(Array<int>) {}
 
 int KvGame::SaveState(String state) {
     std::string bytes = to_utf8(state);
-    return atomic_write_file(kStateFile, bytes.data(), bytes.size());
+    int result = atomic_write_file(kStateFile, bytes.data(), bytes.size());
+    // The app never sees the result, and a full disk or a read-only folder fails every save
+    // alike: say so once a run, here where the failure is known. The old file stays whole.
+    if (result != 0 && !saveFailureReported) {
+        saveFailureReported = true;
+        std::fprintf(stderr, "Could not save the game's state to %s\n", kStateFile);
+    }
+    return result;
 }
 
 String KvGame::LoadState() { return LoadString(String(kStateFile)); }

@@ -107,6 +107,7 @@ protected:
     int updateRate = 0;
     bool started = false;
     bool suspended = false;
+    bool saveFailureReported = false;
 
 private:
     template <class Call>

@@ -161,4 +161,21 @@ TEST_F(HostFiles, SaveReportsAFolderThatCannotTakeTheFile) {
     EXPECT_EQ(result, -1);
 }
 
+TEST_F(HostFiles, FailedSavesAreReportedOnceAndKeepTheOldState) {
+    ScratchFolder folder;
+    ASSERT_EQ(host.SaveState(String("highscores: 100 90 80")), 0);
+    // The temporary file's name taken by a folder: every save fails before writing a byte.
+    std::string temporary = ".tarvikstate.tmp" + std::to_string(getpid());
+    std::filesystem::create_directory(temporary);
+    testing::internal::CaptureStderr();
+    for (int save = 0; save < 3; ++save) EXPECT_NE(host.SaveState(String("highscores: 200")), 0) << save;
+    std::filesystem::remove(temporary);
+    EXPECT_EQ(host.SaveState(String("highscores: 300")), 0);
+    std::filesystem::create_directory(temporary);
+    EXPECT_NE(host.SaveState(String("highscores: 400")), 0);
+    std::filesystem::remove(temporary);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Could not save the game's state to ./.tarvikstate\n");
+    EXPECT_EQ(utf8(host.LoadState()), "highscores: 300");
+}
+
 }  // namespace
