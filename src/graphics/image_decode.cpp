@@ -14,8 +14,15 @@
 
 namespace {
 
-bool size_acceptable(int width, int height) {
-    return width > 0 && height > 0 && static_cast<long long>(width) * height <= kMaxImagePixels;
+// No format the decoder knows packs more pixels into a byte than a 1-bit PNG at deflate's best
+// ratio (8 x 1032). A header that promises more is a lie the decoder would act out pixel by
+// pixel past the end of the data, for seconds, so it is refused first.
+constexpr long long kMaxPixelsPerByte = 16384;
+
+bool size_acceptable(int width, int height, size_t count) {
+    long long pixels = static_cast<long long>(width) * height;
+    return width > 0 && height > 0 && pixels <= kMaxImagePixels &&
+           pixels <= static_cast<long long>(count) * kMaxPixelsPerByte;
 }
 
 // The decoder grows its buffer to each data chunk's stated length before reading it, so a few
@@ -56,7 +63,7 @@ unsigned char* LoadImageMemory(const unsigned char* bytes, size_t count, int* wi
     if (!bytes || count == 0 || count > static_cast<size_t>(INT_MAX)) return nullptr;
     int length = static_cast<int>(count);
     int w = 0, h = 0, d = 0;
-    if (!stbi_info_from_memory(bytes, length, &w, &h, &d) || !size_acceptable(w, h)) return nullptr;
+    if (!stbi_info_from_memory(bytes, length, &w, &h, &d) || !size_acceptable(w, h, count)) return nullptr;
     if (!png_chunks_fit(bytes, count)) return nullptr;
     unsigned char* pixels = stbi_load_from_memory(bytes, length, width, height, depth, 0);
     if (pixels) gc_ext_malloced(*width * *height * *depth);

@@ -100,4 +100,21 @@ TEST(ImageDecodeTest, HeaderPromisingAHugeImageIsRefusedBeforeDecoding) {
     EXPECT_EQ(LoadImageMemory(png.data(), png.size(), &w, &h, &depth), nullptr);
 }
 
+TEST(ImageDecodeTest, HeaderPromisingMorePixelsThanItsBytesCanHoldIsRefused) {
+    // An uncompressed 24-bit TGA header for 4000 x 4000 pixels, and not one pixel after it.
+    std::vector<unsigned char> tga(18, 0);
+    tga[2] = 2;
+    tga[12] = tga[14] = 4000 & 0xff;
+    tga[13] = tga[15] = 4000 >> 8;
+    tga[16] = 24;
+    int w = 0, h = 0, depth = 0;
+    EXPECT_EQ(LoadImageMemory(tga.data(), tga.size(), &w, &h, &depth), nullptr);
+    // The same header over all its pixels is a real image.
+    tga.resize(18 + 4000 * 4000 * 3, 0x40);
+    unsigned char* pixels = LoadImageMemory(tga.data(), tga.size(), &w, &h, &depth);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 4000);
+    std::free(pixels);
+}
+
 }  // namespace
