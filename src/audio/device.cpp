@@ -148,8 +148,8 @@ bool gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, String path) {
     ALenum al_format = buffer_format(format, channel_count);
     if (!al_format) {
         // OpenAL would take such a buffer and keep it empty, a sound that never plays: refuse
-        // it here, once, where the reason is still known. stdio locks the stream, so this may
-        // run off the main thread.
+        // it here, where the reason is still known, with one line saying why. stdio locks the
+        // stream, so this may run off the main thread.
         std::fprintf(stderr, "%s: %d-bit samples in %d channels cannot be played\n", path.ToCString().c_str(),
                      8 * format, channel_count);
         std::free(data);

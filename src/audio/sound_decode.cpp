@@ -1,6 +1,7 @@
 // The WAVE reader (a bounds-checked chunk walk over the file's bytes) and the Ogg Vorbis
-// decoder (stb_vorbis over the file's bytes, frame by frame into a doubling block). Every size
-// a file declares is checked against the bytes it really holds before anything is allocated.
+// decoder (stb_vorbis over the file's bytes, frame by frame into a doubling block). The chunk
+// sizes and comment lengths a file declares are checked against the bytes it really holds
+// before anything is allocated for them.
 #include "audio/sound_decode.h"
 
 #include <climits>
