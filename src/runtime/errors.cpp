@@ -51,7 +51,8 @@ void write_text(int fd, const char* text) {
 }
 
 // One line of standard input read a byte at a time, so no stream buffer is involved: at most
-// 255 characters ending in a newline; false when the input ends first or the line is longer.
+// 255 characters, stored without their newline; false when the input ends first or the line
+// is longer.
 bool read_line(char (&line)[256]) {
     size_t length = 0;
     while (length < sizeof line - 1) {
@@ -59,11 +60,11 @@ bool read_line(char (&line)[256]) {
         ssize_t got = read(0, &byte, 1);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
-        line[length++] = byte;
         if (byte == '\n') {
             line[length] = 0;
             return true;
         }
+        line[length++] = byte;
     }
     return false;
 }
@@ -116,7 +117,6 @@ void stop_protocol(StopKind kind) {
         case 'q':
             leave(kind, 0);
         default:
-            line[text_length(line) - 1] = 0;
             write_text(1, "????? ");
             write_text(1, line);
             write_text(1, " ?????");

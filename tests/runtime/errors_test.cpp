@@ -181,6 +181,7 @@ const FaultCase kFaults[] = {
     {"an object query gets an empty line", false, "@0x1234\nq\n", 0, 1, kMarker + "\n", ""},
     {"unknown command", false, "zap\n", kErrorExit, 1, kMarker, "????? zap ?????"},
     {"line without newline", false, "q", kErrorExit, 1, kMarker, ""},
+    {"a NUL before the command", false, std::string("\0zap\n", 5), kErrorExit, 1, kMarker, "?????  ?????"},
 };
 
 TEST(Errors, ARealFaultFollowsTheStopProtocolWithoutInspectingObjects) {
