@@ -18,7 +18,7 @@ for name in $targets; do
   # fuzz/<target>.options: that target's own libFuzzer flags, one a line.
   options=()
   [[ -f fuzz/$name.options ]] && mapfile -t options < "fuzz/$name.options"
-  work=build-fuzz/long/$name
+  work=$PWD/build-fuzz/long/$name
   rm -rf "$work"
   mkdir -p "$work/grown" "$work/findings" "$work/slow_under_load"
   cp -r "fuzz/corpus/$name/." "$work/grown/"
@@ -40,8 +40,10 @@ for name in $targets; do
       [[ -e $slow ]] || continue
       if "$fuzzer" "${limits[@]}" "${options[@]}" "$slow" > /dev/null 2>&1; then mv "$slow" "$work/slow_under_load/"; fi
     done
-    # A real finding ends the run: it has to be mended before fuzzing on makes sense.
+    # A real finding ends the run: it has to be mended before fuzzing on makes sense. So does
+    # a fuzzer that stopped without leaving any input behind: it cannot run at all.
     [[ -z $(ls "$work/findings") ]] || break
+    grep -q 'Test unit written to' "$log" || break
   done
   before=$(ls "fuzz/corpus/$name" | wc -l)
   nice -n 15 "$fuzzer" "${limits[@]}" "${options[@]}" -merge=1 "fuzz/corpus/$name" "$work/grown" > "$work/merge.log" 2>&1
