@@ -1,10 +1,11 @@
 // The WAVE reader (a bounds-checked chunk walk over the file's bytes) and the Ogg Vorbis
 // decoder (stb_vorbis over the file's bytes, frame by frame into a doubling block). The chunk
-// sizes and comment lengths a file declares are checked against the bytes it really holds
-// before anything is allocated for them.
+// sizes, comment lengths and codebook sizes a file declares are checked against the bytes it
+// really holds before anything is allocated or read for them.
 #include "audio/sound_decode.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -162,6 +163,94 @@ bool comment_lengths_fit(const unsigned char* bytes, size_t size) {
     return true;
 }
 
+// Vorbis packs its setup header in bits, least significant first.
+class BitReader {
+public:
+    BitReader(const std::vector<unsigned char>& bytes, size_t from_byte) : bytes_(bytes), at_(8 * from_byte) {}
+
+    uint64_t remaining() const { return 8 * uint64_t(bytes_.size()) - at_; }
+    bool read(int count, uint32_t* out) {
+        if (uint64_t(count) > remaining()) return false;
+        uint32_t value = 0;
+        for (int i = 0; i < count; ++i, ++at_) value |= uint32_t(bytes_[at_ / 8] >> (at_ % 8) & 1) << i;
+        *out = value;
+        return true;
+    }
+    bool skip(uint64_t count) {
+        if (count > remaining()) return false;
+        at_ += count;
+        return true;
+    }
+
+private:
+    const std::vector<unsigned char>& bytes_;
+    uint64_t at_;
+};
+
+int bit_count(uint32_t value) {
+    int bits = 0;
+    for (; value; value >>= 1) ++bits;
+    return bits;
+}
+
+// The largest r with r to the power `dimensions` at most `entries`.
+uint64_t lookup1_values(uint32_t entries, uint32_t dimensions) {
+    auto fits = [&](uint64_t r) {
+        uint64_t power = 1;
+        for (uint32_t i = 0; i < dimensions && power <= entries; ++i) power *= r;
+        return power <= entries;
+    };
+    if (dimensions == 0) return 0;
+    uint64_t r = uint64_t(std::pow(double(entries), 1.0 / dimensions));
+    while (r > 0 && !fits(r)) --r;
+    while (fits(r + 1)) ++r;
+    return r;
+}
+
+// The decoder fills a codebook entry by entry and value by value, reading on past the end
+// of its packet as if zeros followed: a setup header that claims 16 million entries in a few
+// bytes costs it seconds. Every codebook must fit in the bits its packet really holds. Where
+// a codebook is malformed the walk stops and leaves the refusal to the decoder.
+bool codebooks_fit(const unsigned char* bytes, size_t size) {
+    std::vector<unsigned char> packet;
+    if (!ogg_packet(bytes, size, 2, &packet)) return false;
+    BitReader in(packet, 7);  // after the packet type and "vorbis"
+    uint32_t books;
+    if (!in.read(8, &books)) return false;
+    for (uint32_t book = 0; book <= books; ++book) {
+        uint32_t sync, dimensions, entries, ordered;
+        if (!in.read(24, &sync) || !in.read(16, &dimensions) || !in.read(24, &entries) || !in.read(1, &ordered)) {
+            return false;
+        }
+        if (sync != 0x564342) return true;
+        if (ordered) {
+            uint32_t length, count;
+            if (!in.read(5, &length)) return false;
+            for (uint32_t entry = 0; entry < entries; entry += count, ++length) {
+                if (!in.read(bit_count(entries - entry), &count)) return false;
+                if (length >= 31 || count > entries - entry) return true;
+            }
+        } else {
+            uint32_t sparse, present = 1, length;
+            if (!in.read(1, &sparse)) return false;
+            if (uint64_t(entries) * (sparse ? 1 : 5) > in.remaining()) return false;
+            for (uint32_t entry = 0; entry < entries; ++entry) {
+                if ((sparse && !in.read(1, &present)) || (present && !in.read(5, &length))) return false;
+            }
+        }
+        uint32_t lookup, minimum, delta, value_bits, sequence;
+        if (!in.read(4, &lookup)) return false;
+        if (lookup == 0) continue;
+        if (lookup > 2) return true;
+        if (!in.read(32, &minimum) || !in.read(32, &delta) || !in.read(4, &value_bits) || !in.read(1, &sequence)) {
+            return false;
+        }
+        uint64_t values = lookup == 1 ? lookup1_values(entries, dimensions) : uint64_t(entries) * dimensions;
+        if (!in.skip(values * (value_bits + 1))) return false;
+    }
+    return true;
+}
+
 // An empty data chunk still loads; malloc(0) may give null, which would read as a failure.
 unsigned char* copy_block(const unsigned char* from, size_t size) {
     auto* block = static_cast<unsigned char*>(std::malloc(size ? size : 1));
@@ -267,7 +356,7 @@ unsigned char* LoadOGG(FILE* file, int* length, int* channels, int* format, int*
     size_t size;
     unsigned char* bytes = read_rest(file, &size);
     if (!bytes) return nullptr;
-    unsigned char* block = size <= INT_MAX && comment_lengths_fit(bytes, size)
+    unsigned char* block = size <= INT_MAX && comment_lengths_fit(bytes, size) && codebooks_fit(bytes, size)
                                ? decode_vorbis(bytes, int(size), length, channels, format, hertz)
                                : nullptr;
     std::free(bytes);
