@@ -166,7 +166,9 @@ bool comment_lengths_fit(const unsigned char* bytes, size_t size) {
 // Vorbis packs its setup header in bits, least significant first.
 class BitReader {
 public:
-    BitReader(const std::vector<unsigned char>& bytes, size_t from_byte) : bytes_(bytes), at_(8 * from_byte) {}
+    // A start beyond the bytes leaves nothing to read.
+    BitReader(const std::vector<unsigned char>& bytes, size_t from_byte)
+        : bytes_(bytes), at_(8 * uint64_t(from_byte < bytes.size() ? from_byte : bytes.size())) {}
 
     uint64_t remaining() const { return 8 * uint64_t(bytes_.size()) - at_; }
     bool read(int count, uint32_t* out) {
