@@ -294,7 +294,9 @@ unsigned char* decode_vorbis(const unsigned char* bytes, int size, int* length, 
     stb_vorbis* vorbis = stb_vorbis_open_memory(bytes, size, &error, nullptr);
     if (!vorbis) return nullptr;
     stb_vorbis_info stream = stb_vorbis_get_info(vorbis);
-    const size_t c = stream.channels > 0 ? size_t(stream.channels) : 0;
+    // The rate travels as an int, and a stream of no (or a negative) rate cannot be played.
+    const bool rate_ok = stream.sample_rate > 0 && stream.sample_rate <= unsigned(INT_MAX);
+    const size_t c = stream.channels > 0 && rate_ok ? size_t(stream.channels) : 0;
     const size_t step = c * 4096;
 
     size_t room = step, used = 0;
