@@ -1,5 +1,5 @@
 # The two entry points of the quick start, and the steps they are made of.
-.PHONY: setup build run test bench fuzz install package screenshots clean
+.PHONY: setup build run test bench fuzz fuzz-long install package screenshots clean
 
 setup:
 	@scripts/setup.sh
@@ -19,6 +19,9 @@ bench: setup
 
 fuzz: setup
 	@FUZZ_SECONDS=$${FUZZ_SECONDS:-60} scripts/test.sh fuzz
+
+fuzz-long: setup
+	@scripts/fuzz_long.sh
 
 # The game, its data, desktop entry, icons, metadata and manual page into /usr/local (or PREFIX).
 install: build

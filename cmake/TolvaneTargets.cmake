@@ -4,6 +4,16 @@
 find_package(GTest QUIET)
 find_package(benchmark QUIET)
 
+# The image and Vorbis decoders. The fuzz build compiles them from their headers so that they
+# are instrumented and coverage reaches inside them; every other build links the system's -lstb.
+if(TOLVANE_FUZZ)
+  add_library(tolvane_stb STATIC ${CMAKE_SOURCE_DIR}/fuzz/stb_decoders.c)
+  target_compile_options(tolvane_stb PRIVATE -w)  # not our code: its warnings are not ours to fix
+else()
+  add_library(tolvane_stb INTERFACE)
+  target_link_libraries(tolvane_stb INTERFACE stb)
+endif()
+
 # Aggregates, so the sanitizer and fuzz builds compile only what they run.
 add_custom_target(unit_tests)
 add_custom_target(thread_tests)
@@ -46,13 +56,14 @@ endfunction()
 # tolvane_fuzzer(NAME SOURCES <files> LIBS <targets>)
 # In every build the target's entry point is linked to a replay driver and run over its
 # corpus folder fuzz/corpus/<name>/ as a test, so each crash once found stays a regression
-# test. With TOLVANE_FUZZ (clang) a libFuzzer binary fuzz_<name> is built as well.
+# test; the test fails when that folder is missing or empty. With TOLVANE_FUZZ (clang) a libFuzzer binary fuzz_<name> is built as well.
 function(tolvane_fuzzer name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(replay_${name} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
   target_link_libraries(replay_${name} PRIVATE ${F_LIBS})
   add_test(NAME replay_${name} COMMAND replay_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
-  set_tests_properties(replay_${name} PROPERTIES LABELS "unit;fuzz")
+  set_tests_properties(replay_${name} PROPERTIES LABELS "unit;fuzz"
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/fuzz/lsan.supp")
   add_dependencies(unit_tests replay_${name})
   if(TOLVANE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     add_executable(fuzz_${name} ${F_SOURCES})

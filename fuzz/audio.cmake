@@ -1,1 +1,2 @@
 tolvane_fuzzer(wave_reader SOURCES wave_reader_fuzz.cpp LIBS tolvane_sound_decode)
+tolvane_fuzzer(ogg_decode SOURCES ogg_decode_fuzz.cpp LIBS tolvane_sound_decode)

@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export ALSOFT_DRIVERS=null
 fuzz_seconds=${FUZZ_SECONDS:-10}
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 failed=()
 
 stage() { echo; echo "=== $*"; }
@@ -24,7 +25,9 @@ fuzz_stage() {
     corpus=$(mktemp -d)
     cp -r "fuzz/corpus/$name/." "$corpus/" 2>/dev/null || true
     log=$(mktemp)
-    if "$f" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" > "$log" 2>&1; then
+    options=()
+    [[ -f fuzz/$name.options ]] && mapfile -t options < "fuzz/$name.options"
+    if "$f" "${options[@]}" -max_total_time="$fuzz_seconds" -close_fd_mask=1 -print_final_stats=1 "$corpus" > "$log" 2>&1; then
       echo "--- $name: $(grep -c . "$corpus"/* 2>/dev/null | wc -l) corpus inputs, $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?') runs"
     else
       echo "--- $name FAILED"

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -185,9 +186,19 @@ bool gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, String path) {
     int length = 0, channel_count = 0, format = 0, hertz = 0;
     unsigned char* data = KvGame::_game->LoadAudioData(path, &length, &channel_count, &format, &hertz);
     if (!data) return false;
+    ALenum al_format = buffer_format(format, channel_count);
+    if (!al_format) {
+        // OpenAL would take such a buffer and keep it empty, a sound that never plays: refuse
+        // it here, where the reason is still known, with one line saying why. stdio locks the
+        // stream, so this may run off the main thread.
+        std::fprintf(stderr, "%s: %d-bit samples in %d channels cannot be played\n", path.ToCString().c_str(),
+                     8 * format, channel_count);
+        std::free(data);
+        return false;
+    }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, buffer_format(format, channel_count), data, format * channel_count * length, hertz);
+    alBufferData(buffer, al_format, data, format * channel_count * length, hertz);
     std::free(data);
     sample->SetBuffer(buffer);
     return true;

@@ -1,12 +1,15 @@
 // The WAVE reader (a bounds-checked chunk walk over the file's bytes) and the Ogg Vorbis
-// decoder (stb_vorbis, frame by frame into a doubling block). Every size a file declares is
-// checked against the bytes it really holds before anything is read or allocated.
+// decoder (stb_vorbis over the file's bytes, frame by frame into a doubling block). The chunk
+// sizes, comment lengths and codebook sizes a file declares are checked against the bytes it
+// really holds before anything is allocated or read for them.
 #include "audio/sound_decode.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -37,6 +40,17 @@ public:
 
     bool skip(size_t count) {
         if (count > remaining()) return false;
+        at_ += count;
+        return true;
+    }
+    bool u8(uint32_t* out) {
+        if (remaining() < 1) return false;
+        *out = bytes_[at_++];
+        return true;
+    }
+    bool copy(size_t count, std::vector<unsigned char>* out) {
+        if (count > remaining()) return false;
+        out->insert(out->end(), bytes_ + at_, bytes_ + at_ + count);
         at_ += count;
         return true;
     }
@@ -112,6 +126,133 @@ bool parse_wave(const unsigned char* bytes, size_t size, size_t* data_at, size_t
     }
 }
 
+// Packet `index` (from 0) of an Ogg stream, gathered across its pages; false when the bytes
+// stop being pages before the packet ends. A lacing value below 255 ends a packet.
+bool ogg_packet(const unsigned char* bytes, size_t size, int index, std::vector<unsigned char>* packet) {
+    ByteReader in(bytes, size);
+    int current = 0;
+    for (;;) {
+        char tag[4];
+        uint32_t segments;
+        // After the capture pattern: version, flags, position, serial, sequence and checksum.
+        if (!in.tag(tag) || !is_tag(tag, "OggS") || !in.skip(22) || !in.u8(&segments)) return false;
+        ByteReader lacing(bytes + in.offset(), segments);
+        if (!in.skip(segments)) return false;
+        for (uint32_t i = 0; i < segments; ++i) {
+            uint32_t length;
+            if (!lacing.u8(&length)) return false;
+            bool ok = current == index ? in.copy(length, packet) : in.skip(length);
+            if (!ok) return false;
+            if (length < 255 && current++ == index) return true;
+        }
+    }
+}
+
+// The decoder allocates, and then reads byte by byte, whatever string lengths the comment
+// header states: a 4 GiB promise in a 200-byte file. Every length must fit inside the packet.
+bool comment_lengths_fit(const unsigned char* bytes, size_t size) {
+    std::vector<unsigned char> packet;
+    if (!ogg_packet(bytes, size, 1, &packet)) return false;
+    ByteReader in(packet.data(), packet.size());
+    uint32_t length, count;
+    // The packet type and "vorbis", the vendor's string, then the count and the comments.
+    if (!in.skip(7) || !in.u32(&length) || !in.skip(length) || !in.u32(&count)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!in.u32(&length) || !in.skip(length)) return false;
+    }
+    return true;
+}
+
+// Vorbis packs its setup header in bits, least significant first.
+class BitReader {
+public:
+    // A start beyond the bytes leaves nothing to read.
+    BitReader(const std::vector<unsigned char>& bytes, size_t from_byte)
+        : bytes_(bytes), at_(8 * uint64_t(from_byte < bytes.size() ? from_byte : bytes.size())) {}
+
+    uint64_t remaining() const { return 8 * uint64_t(bytes_.size()) - at_; }
+    bool read(int count, uint32_t* out) {
+        if (uint64_t(count) > remaining()) return false;
+        uint32_t value = 0;
+        for (int i = 0; i < count; ++i, ++at_) value |= uint32_t(bytes_[at_ / 8] >> (at_ % 8) & 1) << i;
+        *out = value;
+        return true;
+    }
+    bool skip(uint64_t count) {
+        if (count > remaining()) return false;
+        at_ += count;
+        return true;
+    }
+
+private:
+    const std::vector<unsigned char>& bytes_;
+    uint64_t at_;
+};
+
+int bit_count(uint32_t value) {
+    int bits = 0;
+    for (; value; value >>= 1) ++bits;
+    return bits;
+}
+
+// The largest r with r to the power `dimensions` at most `entries`.
+uint64_t lookup1_values(uint32_t entries, uint32_t dimensions) {
+    auto fits = [&](uint64_t r) {
+        uint64_t power = 1;
+        for (uint32_t i = 0; i < dimensions && power <= entries; ++i) power *= r;
+        return power <= entries;
+    };
+    if (dimensions == 0) return 0;
+    uint64_t r = uint64_t(std::pow(double(entries), 1.0 / dimensions));
+    while (r > 0 && !fits(r)) --r;
+    while (fits(r + 1)) ++r;
+    return r;
+}
+
+// The decoder fills a codebook entry by entry and value by value, reading on past the end
+// of its packet as if zeros followed: a setup header that claims 16 million entries in a few
+// bytes costs it seconds. Every codebook must fit in the bits its packet really holds. Where
+// a codebook is malformed the walk stops and leaves the refusal to the decoder.
+bool codebooks_fit(const unsigned char* bytes, size_t size) {
+    std::vector<unsigned char> packet;
+    if (!ogg_packet(bytes, size, 2, &packet)) return false;
+    BitReader in(packet, 7);  // after the packet type and "vorbis"
+    uint32_t books;
+    if (!in.read(8, &books)) return false;
+    for (uint32_t book = 0; book <= books; ++book) {
+        uint32_t sync, dimensions, entries, ordered;
+        if (!in.read(24, &sync) || !in.read(16, &dimensions) || !in.read(24, &entries) || !in.read(1, &ordered)) {
+            return false;
+        }
+        if (sync != 0x564342) return true;
+        if (ordered) {
+            uint32_t length, count;
+            if (!in.read(5, &length)) return false;
+            for (uint32_t entry = 0; entry < entries; entry += count, ++length) {
+                if (!in.read(bit_count(entries - entry), &count)) return false;
+                if (length >= 31 || count > entries - entry) return true;
+            }
+        } else {
+            uint32_t sparse, present = 1, length;
+            if (!in.read(1, &sparse)) return false;
+            if (uint64_t(entries) * (sparse ? 1 : 5) > in.remaining()) return false;
+            for (uint32_t entry = 0; entry < entries; ++entry) {
+                if ((sparse && !in.read(1, &present)) || (present && !in.read(5, &length))) return false;
+            }
+        }
+        uint32_t lookup, minimum, delta, value_bits, sequence;
+        if (!in.read(4, &lookup)) return false;
+        if (lookup == 0) continue;
+        if (lookup > 2) return true;
+        if (!in.read(32, &minimum) || !in.read(32, &delta) || !in.read(4, &value_bits) || !in.read(1, &sequence)) {
+            return false;
+        }
+        uint64_t values = lookup == 1 ? lookup1_values(entries, dimensions) : uint64_t(entries) * dimensions;
+        if (!in.skip(values * (value_bits + 1))) return false;
+    }
+    return true;
+}
+
 // An empty data chunk still loads; malloc(0) may give null, which would read as a failure.
 unsigned char* copy_block(const unsigned char* from, size_t size) {
     auto* block = static_cast<unsigned char*>(std::malloc(size ? size : 1));
@@ -146,33 +287,16 @@ unsigned char* read_rest(FILE* file, size_t* size) {
     return bytes;
 }
 
-}  // namespace
-
-unsigned char* LoadWAVFromMemory(const unsigned char* bytes, size_t size, int* length, int* channels, int* format,
-                                 int* hertz) {
-    size_t data_at, data_size;
-    DecodedInfo info;
-    if (!parse_wave(bytes, size, &data_at, &data_size, &info)) return nullptr;
-    unsigned char* block = copy_block(bytes + data_at, data_size);
-    if (block) publish(info, length, channels, format, hertz);
-    return block;
-}
-
-unsigned char* LoadWAV(FILE* file, int* length, int* channels, int* format, int* hertz) {
-    size_t size;
-    unsigned char* bytes = read_rest(file, &size);
-    if (!bytes) return nullptr;
-    unsigned char* block = LoadWAVFromMemory(bytes, size, length, channels, format, hertz);
-    std::free(bytes);
-    return block;
-}
-
-unsigned char* LoadOGG(FILE* file, int* length, int* channels, int* format, int* hertz) {
+// Decodes a whole Ogg Vorbis stream held in memory, frame by frame into a doubling block.
+unsigned char* decode_vorbis(const unsigned char* bytes, int size, int* length, int* channels, int* format,
+                             int* hertz) {
     int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_file(file, 0, &error, nullptr);
+    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes, size, &error, nullptr);
     if (!vorbis) return nullptr;
     stb_vorbis_info stream = stb_vorbis_get_info(vorbis);
-    const size_t c = stream.channels > 0 ? size_t(stream.channels) : 0;
+    // The rate travels as an int, and a stream of no (or a negative) rate cannot be played.
+    const bool rate_ok = stream.sample_rate > 0 && stream.sample_rate <= unsigned(INT_MAX);
+    const size_t c = stream.channels > 0 && rate_ok ? size_t(stream.channels) : 0;
     const size_t step = c * 4096;
 
     size_t room = step, used = 0;
@@ -209,4 +333,36 @@ unsigned char* LoadOGG(FILE* file, int* length, int* channels, int* format, int*
     info.hertz = int(stream.sample_rate);
     publish(info, length, channels, format, hertz);
     return reinterpret_cast<unsigned char*>(block);
+}
+
+}  // namespace
+
+unsigned char* LoadWAVFromMemory(const unsigned char* bytes, size_t size, int* length, int* channels, int* format,
+                                 int* hertz) {
+    size_t data_at, data_size;
+    DecodedInfo info;
+    if (!parse_wave(bytes, size, &data_at, &data_size, &info)) return nullptr;
+    unsigned char* block = copy_block(bytes + data_at, data_size);
+    if (block) publish(info, length, channels, format, hertz);
+    return block;
+}
+
+unsigned char* LoadWAV(FILE* file, int* length, int* channels, int* format, int* hertz) {
+    size_t size;
+    unsigned char* bytes = read_rest(file, &size);
+    if (!bytes) return nullptr;
+    unsigned char* block = LoadWAVFromMemory(bytes, size, length, channels, format, hertz);
+    std::free(bytes);
+    return block;
+}
+
+unsigned char* LoadOGG(FILE* file, int* length, int* channels, int* format, int* hertz) {
+    size_t size;
+    unsigned char* bytes = read_rest(file, &size);
+    if (!bytes) return nullptr;
+    unsigned char* block = size <= INT_MAX && comment_lengths_fit(bytes, size) && codebooks_fit(bytes, size)
+                               ? decode_vorbis(bytes, int(size), length, channels, format, hertz)
+                               : nullptr;
+    std::free(bytes);
+    return block;
 }

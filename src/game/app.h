@@ -54,6 +54,7 @@ constexpr float kDrawLine = -3715.0f;
 constexpr int kVarsLength = 512;
 constexpr int kImageSlots = 100;
 constexpr int kSoundSlots = 100;
+constexpr int kFailedTunesKept = 4;  // the game has two tunes
 constexpr int kPadEntries = 20;
 constexpr int kPadActions = 19;  // m_pad 0..18: the virtual pad's actions; 19: the back key's hit
 constexpr int kPadBackHit = 19;
@@ -182,6 +183,9 @@ enum Setting {
     kSetLeftStickY = 15,
     kSetRightStickY = 16,
 };
+// The console's overscan margin as the options can set it; a loaded value is kept inside too.
+constexpr int kOverscanLow = 1;
+constexpr int kOverscanHigh = 96;
 
 // Play. Game variables (m_vars) of the running game, besides those the level generator sets.
 constexpr int kVarFacing = 5;  // 1 right, -1 left
@@ -487,9 +491,10 @@ public:
     int m_renderFps = 0;
     int m_renderFpsAvg = 0;
 
-    // Screen fit.
-    float m_fitX = 0;
-    float m_fitY = 0;
+    // Screen fit. The pointer is divided by the scales, so they start at one design pixel per
+    // device pixel rather than at zero, for an update that comes before any window size.
+    float m_fitX = 1;
+    float m_fitY = 1;
     int m_fitMode = 0;
     int m_landscape = 0;
     int m_lastDevW = 0;
@@ -536,6 +541,11 @@ public:
     int m_musicOn = 0;
     int m_tuneLoops = 0;  // the tune last asked for loops
     String m_tune;
+    // The file each image and sound slot last failed to load from, and the tunes that failed:
+    // a missing or damaged file is reported once, however often it is asked for.
+    Array<String> m_failedImages;
+    Array<String> m_failedSounds;
+    Array<String> m_failedTunes;
     int m_spinAngle = 0;
     float m_fadeR = 0;
     float m_fadeG = 0;

@@ -13,6 +13,29 @@ constexpr int kFontAdvance = 7;
 constexpr int kFontLineHeight = 10;
 constexpr const char* kThemeTune = "testmusic";
 
+// The game runs on without a file it cannot load; the log says which, once per file. The
+// entries failures[first, first + count) remember the files that failed for one slot.
+void report_failed_load(Array<String>& failures, int first, int count, const String& file, bool loaded) {
+    int unused = -1;
+    for (int i = first; i < first + count; ++i) {
+        if (failures[i] == file) {
+            if (loaded) failures[i] = String();
+            return;
+        }
+        if (unused < 0 && failures[i].Length() == 0) unused = i;
+    }
+    if (loaded) return;
+    failures[unused >= 0 ? unused : first] = file;
+    kvPrint(String("Could not load ") + file);
+}
+
+// The slot is emptied first, so a failed load never leaves an image of another size there.
+void load_image_slot(c_MyApp& app, int slot, const String& file, int w, int h, int frames, int flags) {
+    gc_assign(app.m_images[slot], static_cast<c_Image*>(nullptr));
+    gc_assign(app.m_images[slot], kv_graphics_LoadImage2(file, w, h, frames, flags));
+    report_failed_load(app.m_failedImages, slot, 1, file, app.m_images[slot] != nullptr);
+}
+
 }  // namespace
 
 const LoaderStep kLoaderSteps[] = {
@@ -57,8 +80,7 @@ String c_MyApp::ImageFileName(const String& name) {
 }
 
 int c_MyApp::p_LoadImg(int slot, const String& name, int w, int h, int frames, int flags) {
-    gc_assign(m_images[slot], static_cast<c_Image*>(nullptr));
-    gc_assign(m_images[slot], kv_graphics_LoadImage2(ImageFileName(name), w * m_hdLevel, h * m_hdLevel, frames, flags));
+    load_image_slot(*this, slot, ImageFileName(name), w * m_hdLevel, h * m_hdLevel, frames, flags);
     m_imageInfo[3 * slot] = w * m_hdLevel;
     m_imageInfo[3 * slot + 1] = h * m_hdLevel;
     m_imageInfo[3 * slot + 2] = frames;
@@ -67,8 +89,7 @@ int c_MyApp::p_LoadImg(int slot, const String& name, int w, int h, int frames, i
 
 int c_MyApp::p_LoadFont(int slot, const String& name, int advance, int lineHeight) {
     int cell = kFontCell * m_hdLevel;
-    gc_assign(m_images[slot], static_cast<c_Image*>(nullptr));
-    gc_assign(m_images[slot], kv_graphics_LoadImage2(ImageFileName(name), cell, cell, kFontGlyphs, 1));
+    load_image_slot(*this, slot, ImageFileName(name), cell, cell, kFontGlyphs, 1);
     m_imageInfo[3 * slot] = advance;
     m_imageInfo[3 * slot + 1] = lineHeight;
     m_imageInfo[3 * slot + 2] = kFontGlyphs;
@@ -86,8 +107,10 @@ int c_MyApp::p_ReserveImg(int slot, int w, int h) {
 
 int c_MyApp::p_LoadSFX(int n) {
     const char* pad = n <= 9 ? "sfx/00" : n <= 99 ? "sfx/0" : "sfx/";
+    const String file = String(pad) + String(n) + String(".wav");
     gc_assign(m_sounds[n], static_cast<c_Sound*>(nullptr));
-    gc_assign(m_sounds[n], kv_audio_LoadSound(String(pad) + String(n) + String(".wav")));
+    gc_assign(m_sounds[n], kv_audio_LoadSound(file));
+    report_failed_load(m_failedSounds, n, 1, file, m_sounds[n] != nullptr);
     return 0;
 }
 
@@ -118,7 +141,8 @@ int c_MyApp::p_PlayTune(String name, int loop) {
     }
     int mode = m_settings[kSetSoundMode];
     if (mode == 1 || mode == 3) {
-        kv_audio_PlayMusic(String("sfx/") + name + String(".ogg"), loop);
+        const String file = String("sfx/") + name + String(".ogg");
+        report_failed_load(m_failedTunes, 0, kFailedTunesKept, file, kv_audio_PlayMusic(file, loop) == 0);
         m_musicOn = 1;
     }
     return 0;

@@ -22,8 +22,6 @@ constexpr int kFramePanel = 0;
 constexpr int kIconLeave = 1;
 constexpr int kIconResume = 3;
 constexpr int kIconMarker = 6;
-constexpr int kOverscanLow = 1;
-constexpr int kOverscanHigh = 96;
 constexpr int kOverscanStep = 16;
 
 // The options box's rows, in their order from the top.

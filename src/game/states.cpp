@@ -46,6 +46,9 @@ c_MyApp::c_MyApp()
       m_touchDown(kTouches),
       m_touchX(kTouches),
       m_touchY(kTouches),
+      m_failedImages(kImageSlots),
+      m_failedSounds(kSoundSlots),
+      m_failedTunes(kFailedTunesKept),
       m_floodQueue(kGridSide * kGridSide),
       m_netStatus("N/A") {}
 
@@ -64,6 +67,9 @@ void c_MyApp::mark() {
     }
     gc_mark_q(m_images);
     gc_mark_q(m_sounds);
+    gc_mark_q(m_failedImages);
+    gc_mark_q(m_failedSounds);
+    gc_mark_q(m_failedTunes);
     gc_mark_q(m_badgeFlags);
     gc_mark_q(m_request);
 }
@@ -270,6 +276,9 @@ void c_MyApp::FitScreen(int width, int height) {
     float k = height > width ? 1.5f : 1.0f;
     float sx = (width - 2 * kv_Tol_overscan) / (kv_Tol_rawscrw * k);
     float sy = (height - 2 * kv_Tol_overscan) / (kv_Tol_rawscrh * k);
+    // A minimised window (0 x 0, or none left inside the overscan margins) has no scale: the
+    // last fit stays, so the pointer is never divided by zero nor mirrored by a negative scale.
+    if (sx <= 0 || sy <= 0) return;
     if (sx > sy) {
         m_fitMode = 1;
     } else {

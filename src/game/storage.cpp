@@ -104,7 +104,8 @@ int c_MyApp::p_Load() {
     if (m_settings[kSetPadX] < 64) m_settings[kSetPadX] = 64;
     if (m_settings[kSetPadHeight] < 64) m_settings[kSetPadHeight] = 64;
     if (m_settings[kSetPadSize] < 8) m_settings[kSetPadSize] = 10;
-    if (m_settings[kSetOverscan] < 1) m_settings[kSetOverscan] = 64;
+    if (m_settings[kSetOverscan] < kOverscanLow) m_settings[kSetOverscan] = 64;
+    if (m_settings[kSetOverscan] > kOverscanHigh) m_settings[kSetOverscan] = kOverscanHigh;
     if (kv_Tol_isOuya == 1) {
         kv_Tol_overscan = static_cast<float>(m_settings[kSetOverscan]);
     } else {

@@ -14,8 +14,23 @@
 
 namespace {
 
-bool size_acceptable(int width, int height) {
-    return width > 0 && height > 0 && static_cast<long long>(width) * height <= kMaxImagePixels;
+// How many pixels one byte of the data can stand for at most. A header that promises more is a
+// lie the decoder would act out pixel by pixel past the end of the data, for seconds, so it is
+// refused first. Deflate (a 1-bit PNG: 8 x 1032), LZW (GIF) and Softimage's long runs pack
+// densely; every other format the decoder reads needs two bytes or more for a run of 128.
+long long max_pixels_per_byte(const unsigned char* bytes, size_t count) {
+    static const unsigned char kDenseFormats[][4] = {
+        {0x89, 'P', 'N', 'G'}, {'G', 'I', 'F', '8'}, {0x53, 0x80, 0xF6, 0x34}};
+    for (const unsigned char* magic : kDenseFormats) {
+        if (count >= 4 && std::memcmp(bytes, magic, 4) == 0) return 16384;
+    }
+    return 64;
+}
+
+bool size_acceptable(int width, int height, const unsigned char* bytes, size_t count) {
+    long long pixels = static_cast<long long>(width) * height;
+    return width > 0 && height > 0 && pixels <= kMaxImagePixels &&
+           pixels <= static_cast<long long>(count) * max_pixels_per_byte(bytes, count);
 }
 
 // The decoder grows its buffer to each data chunk's stated length before reading it, so a few
@@ -56,7 +71,7 @@ unsigned char* LoadImageMemory(const unsigned char* bytes, size_t count, int* wi
     if (!bytes || count == 0 || count > static_cast<size_t>(INT_MAX)) return nullptr;
     int length = static_cast<int>(count);
     int w = 0, h = 0, d = 0;
-    if (!stbi_info_from_memory(bytes, length, &w, &h, &d) || !size_acceptable(w, h)) return nullptr;
+    if (!stbi_info_from_memory(bytes, length, &w, &h, &d) || !size_acceptable(w, h, bytes, count)) return nullptr;
     if (!png_chunks_fit(bytes, count)) return nullptr;
     unsigned char* pixels = stbi_load_from_memory(bytes, length, width, height, depth, 0);
     if (pixels) gc_ext_malloced(*width * *height * *depth);

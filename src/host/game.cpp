@@ -3,7 +3,10 @@
 // library, and the answers of a host without a desktop layer.
 #include "host/game.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "host/files.h"
@@ -39,7 +42,18 @@ bool KvGame::Suspended() { return suspended; }
 int KvGame::Millisecs() { return 0; }
 void KvGame::GetDate(Array<int>) {}
 
-int KvGame::SaveState(String state) { return write_state_file(working_folder_state_file(), state); }
+int KvGame::SaveState(String state) {
+    int result = write_state_file(working_folder_state_file(), state);
+    ReportSaveFailure(result, ".", errno);
+    return result;
+}
+
+void KvGame::ReportSaveFailure(int result, const std::string& folder, int why) {
+    if (result == 0 || saveFailureReported) return;
+    saveFailureReported = true;
+    std::fprintf(stderr, "tolvane: the state could not be saved in %s: %s\n",
+                 folder.empty() ? "a user data folder (no HOME is set)" : folder.c_str(), std::strerror(why));
+}
 
 String KvGame::LoadState() { return LoadString(from_utf8(working_folder_state_file())); }
 

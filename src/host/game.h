@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "platform/file_loader.h"
 #include "runtime/array.h"
@@ -108,6 +109,11 @@ protected:
     int updateRate = 0;
     bool started = false;
     bool suspended = false;
+    bool saveFailureReported = false;
+
+    // The app never sees a save's result, and a full disk or a read-only folder fails every save
+    // alike: one line a run says so, naming the folder and why. The old file stays whole.
+    void ReportSaveFailure(int result, const std::string& folder, int why);
 
 private:
     template <class Call>

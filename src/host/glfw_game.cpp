@@ -237,11 +237,7 @@ int KvGlfwGame::SaveState(String state) {
     int made = make_user_data_folder();
     int result = made == 0 ? write_state_file(state_file_in(folder), state) : -1;
     int why = made == 0 ? errno : made;
-    if (result != 0 && !saveFailureReported) {
-        saveFailureReported = true;
-        std::fprintf(stderr, "tolvane: the state could not be saved in %s: %s\n",
-                     folder.empty() ? "a user data folder (no HOME is set)" : folder.c_str(), std::strerror(why));
-    }
+    ReportSaveFailure(result, folder, why);
     return result;
 }
 

@@ -78,7 +78,6 @@ private:
     std::unique_ptr<HostSystem> ownSystem;
     HostSystem* system;
     GLFWwindow* window = nullptr;
-    bool saveFailureReported = false;
     // The GLFW joystick behind each unit, -1 for none; rescanned whenever unit 0 is polled.
     int pjoys[4] = {-1, -1, -1, -1};
 };

@@ -1,5 +1,5 @@
 // HTTP/1.0 requests: the head on the wire, the response head parsed line by line across
-// receives, and the body gathered until the server closes.
+// receives, and the body gathered as bytes until the server closes, then decoded whole.
 #include "net/http.h"
 
 namespace {
@@ -11,6 +11,14 @@ String trim_controls(const String& text) {
     while (from < to && text[from] <= 32) ++from;
     while (to > from && text[to - 1] <= 32) --to;
     return text.Slice(from, to);
+}
+
+bool has_line_break(c_StringStack* lines) {
+    for (int i = 0; i < lines->p_Length2(); ++i) {
+        String line = lines->p_Get(i);
+        if (line.Contains(String("\r")) || line.Contains(String("\n"))) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -45,14 +53,18 @@ void c_HttpRequest::p_Open(String method_, String url_, c_IOnHttpRequestComplete
 }
 
 void c_HttpRequest::p_Send() {
-    // A head that cannot fit the send buffer is refused before anything touches the network.
-    if (p_RequestHead().Length() > kSendBufferBytes) {
+    // Refused before anything touches the network: a head that cannot fit the send buffer,
+    // and line breaks inside a line (from the URL, say), which would forge head lines.
+    if (p_RequestHead().Length() > kSendBufferBytes || has_line_break(headers)) {
         p_Finish();
         return;
     }
     gc_assign(socket, (new c_Socket)->m_new(String("stream")));
+    socket->p_SetTimeout(timeoutMs);
     socket->p_ConnectAsync(url->p_Domain(), url->p_Port(), this);
 }
+
+void c_HttpRequest::p_SetTimeout(int milliseconds) { timeoutMs = milliseconds; }
 
 void c_HttpRequest::p_Send2(String data, String mimeType, String encoding) {
     gc_assign(body, (new c_DataBuffer)->m_new(3 * data.Length()));
@@ -136,13 +148,20 @@ void c_HttpRequest::keep_body(int from, int count) {
     int room = kMaxBodyBytes - bodyBytes;
     if (count > room) count = room;
     if (count < 1) return;
-    bodyChunks->p_Push4(receiveBuffer->p_PeekString(from, count, String("utf8")));
+    // Raw bytes, one character each: a receive may end inside a character, so only the
+    // joined body can be decoded.
+    bodyChunks->p_Push4(receiveBuffer->p_PeekString(from, count, String("ascii")));
     bodyBytes += count;
 }
 
 void c_HttpRequest::p_Finish() {
     if (socket) socket->p_Close();
-    if (bodyChunks) responseText = bodyChunks->p_Join(String());
+    if (bodyChunks) {
+        String bytes = bodyChunks->p_Join(String());
+        auto* whole = (new c_DataBuffer)->m_new(bytes.Length());
+        whole->p_PokeString(0, bytes, String("ascii"));
+        responseText = whole->p_PeekString(0, bytes.Length(), String("utf8"));
+    }
     if (listener) listener->p_OnHttpRequestComplete(this);
 }
 

@@ -26,6 +26,9 @@ public:
     // at 1 MiB (the request finishes with what arrived) and a longer head than 64 KiB fails.
     static constexpr int kMaxBodyBytes = 1 << 20;
     static constexpr int kMaxHeadBytes = 64 * 1024;
+    // A server that accepts nothing or never answers must not hold the request forever: a
+    // connect, or any one receive, that waits longer than this ends it with what arrived.
+    static constexpr int kDefaultTimeoutMs = 10000;
 
     String method;
     c_Url* url = nullptr;
@@ -41,12 +44,15 @@ public:
     c_DataBuffer* receiveBuffer = nullptr;
     int headBytes = 0;  // bytes of the complete response head lines so far
     int bodyBytes = 0;  // response body bytes kept so far
+    int timeoutMs = kDefaultTimeoutMs;
 
     c_HttpRequest* m_new();
     c_HttpRequest* m_new2(String method_, String url_, c_IOnHttpRequestComplete* listener_);
     void p_Open(String method_, String url_, c_IOnHttpRequestComplete* listener_);
     void p_Send();
     void p_Send2(String data, String mimeType, String encoding);
+    // For the sends that follow; 0 waits forever.
+    void p_SetTimeout(int milliseconds);
     int p_Status();
     String p_ResponseText();
 

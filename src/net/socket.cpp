@@ -89,6 +89,11 @@ void KvSocket::Close() {
     if (handle >= 0) close_socket(handle);
 }
 
+bool KvSocket::SetTimeout(int milliseconds) {
+    int handle = sock.load();
+    return handle >= 0 && milliseconds >= 0 && set_socket_timeout(handle, milliseconds) == 0;
+}
+
 void KvSocket::Shutdown() {
     int handle = sock.load();
     if (handle >= 0) shutdown_socket(handle);
@@ -217,6 +222,8 @@ void c_Socket::close_when_drained() {
         closePending = false;
     }
 }
+
+bool c_Socket::p_SetTimeout(int milliseconds) { return p_IsOpen() && socket->SetTimeout(milliseconds); }
 
 void c_Socket::p_ConnectAsync(String host, int port, c_IOnConnectComplete* listener) {
     if (!p_IsOpen() || p_IsConnected() || p_IsListening()) return;

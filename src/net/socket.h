@@ -43,6 +43,8 @@ public:
     void Close();
     // Wakes any call blocked on the handle without giving the handle number back yet.
     void Shutdown();
+    // Connects, sends and receives that wait longer than this fail instead (0: wait forever).
+    bool SetTimeout(int milliseconds);
     bool Bind(String hostName, int portNumber);
     bool Connect(String hostName, int portNumber);
     bool Listen(int backlog);
@@ -89,6 +91,8 @@ public:
     bool p_IsConnected();
     bool p_IsListening();
     void p_Close();
+    // Set before connecting: operations that wait longer fail (connect false, receive -1).
+    bool p_SetTimeout(int milliseconds);
     void p_ConnectAsync(String host, int port, c_IOnConnectComplete* listener);
     void p_SendAsync(c_DataBuffer* data, int offset, int count, c_IOnSendComplete* listener);
     void p_ReceiveAsync(c_DataBuffer* data, int offset, int count, c_IOnReceiveComplete* listener);

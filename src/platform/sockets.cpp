@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +29,15 @@ void resolve_ipv4(const char* host, int port, sockaddr_in* address) {
 int connect_ipv4(int handle, const sockaddr_in& address) {
     if (address.sin_addr.s_addr == htonl(INADDR_ANY)) return -1;
     return connect(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+}
+
+int set_socket_timeout(int handle, int milliseconds) {
+    timeval limit{};
+    limit.tv_sec = milliseconds / 1000;
+    limit.tv_usec = milliseconds % 1000 * 1000;
+    // On Linux the send limit also bounds a blocking connect.
+    if (setsockopt(handle, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0) return -1;
+    return setsockopt(handle, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
 }
 
 int close_socket(int handle) { return close(handle); }

@@ -14,6 +14,10 @@ void resolve_ipv4(const char* host, int port, sockaddr_in* address);
 // as Winsock refuses it, instead of reaching the local host as Linux would. 0 on success.
 int connect_ipv4(int handle, const sockaddr_in& address);
 
+// Bounds every later connect, send and receive on the handle: a call that has waited this long
+// fails (a connect as refused, a receive with -1) instead of waiting for a peer that is silent.
+int set_socket_timeout(int handle, int milliseconds);
+
 int close_socket(int handle);
 // Ends both directions of a connection while keeping the handle: a call blocked on it returns
 // at once instead of waiting for a peer that may never speak.

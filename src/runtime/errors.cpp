@@ -1,7 +1,13 @@
-// Printing, runtime errors and the debugger stop protocol.
+// Printing, runtime errors and the debugger stop protocol. The protocol itself talks through
+// write(), read() and _exit() only, so a fatal signal can run it whatever state the heap, the
+// collector's lists or the C library's streams were left in.
 #include "runtime/errors.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -32,6 +38,113 @@ Object* find_live_object(void* pointer) {
 constexpr int kMaxExitSteps = 4;
 void (*exit_steps[kMaxExitSteps])() = {};
 int exit_step_count = 0;
+
+size_t text_length(const char* text) {
+    size_t length = 0;
+    while (text[length]) ++length;
+    return length;
+}
+
+void write_text(int fd, const char* text) {
+    size_t size = text_length(text);
+    while (size > 0) {
+        ssize_t written = write(fd, text, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text += written;
+        size -= static_cast<size_t>(written);
+    }
+}
+
+// One line of standard input read a byte at a time, so no stream buffer is involved: at most
+// 255 characters, stored without their newline; false when the input ends first or the line
+// is longer.
+bool read_line(char (&line)[256]) {
+    size_t length = 0;
+    while (length < sizeof line - 1) {
+        char byte;
+        ssize_t got = read(0, &byte, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        if (byte == '\n') {
+            line[length] = 0;
+            return true;
+        }
+        line[length++] = byte;
+    }
+    return false;
+}
+
+// After a fatal signal the objects may be the very thing that broke, and the handler may have
+// interrupted exit handlers or stdio: such a stop never inspects objects and leaves by _exit.
+enum class StopKind { RuntimeError, FatalSignal };
+
+[[noreturn]] void leave(StopKind kind, int code) {
+    if (kind == StopKind::FatalSignal) _exit(code);
+    std::exit(code);
+}
+
+void stop_protocol(StopKind kind) {
+    write_text(2, "{{~~");
+    write_text(2, dbg_info ? dbg_info : "(null)");
+    write_text(2, "~~}}\n");
+    write_text(2, "\n");
+
+    for (;;) {
+        char line[256];
+        if (!read_line(line)) leave(kind, kExitRuntimeError);
+        switch (line[0]) {
+        case '?':
+            continue;
+        case '@': {
+            if (kind == StopKind::FatalSignal) {
+                write_text(2, "\n");
+                continue;
+            }
+            void* pointer = nullptr;
+            std::sscanf(line + 1, "%p", &pointer);
+            Object* object = pointer ? find_live_object(pointer) : nullptr;
+            dbg_print(object ? object->debug() : String());
+            continue;
+        }
+        case 'r':
+            dbg_suspend = 0;
+            dbg_stepmode = 0;
+            return;
+        case 's':
+        case 'e':
+            dbg_suspend = 1;
+            dbg_stepmode = line[0];
+            return;
+        case 'l':
+            dbg_suspend = 0;
+            dbg_stepmode = 'l';
+            return;
+        case 'q':
+            leave(kind, 0);
+        default:
+            write_text(1, "????? ");
+            write_text(1, line);
+            write_text(1, " ?????");
+            leave(kind, kExitRuntimeError);
+        }
+    }
+}
+
+// The signal's own report, the same lines dbg_error prints, written without the heap.
+[[noreturn]] void signal_error(const char* message) {
+    for (;;) {
+        write_text(1, "Tarvik Runtime Error : ");
+        write_text(1, message);
+        write_text(1, "\n");
+        if (dbg_info) {
+            write_text(1, "\n");
+            write_text(1, dbg_info);
+        }
+        write_text(1, "\n");
+        stop_protocol(StopKind::FatalSignal);
+    }
+}
 
 }  // namespace
 
@@ -83,57 +196,21 @@ void dbg_print(const String& text) {
 }
 
 void dbg_stop() {
-    std::fprintf(stderr, "{{~~%s~~}}\n", dbg_info ? dbg_info : "(null)");
+    // Everything printed so far comes before the protocol's own unbuffered lines.
+    std::fflush(stdout);
     std::fflush(stderr);
-    std::fprintf(stderr, "\n");
-    std::fflush(stderr);
-
-    for (;;) {
-        char line[256];
-        if (!std::fgets(line, sizeof line, stdin) || !std::strchr(line, '\n')) std::exit(kExitRuntimeError);
-        switch (line[0]) {
-        case '?':
-            continue;
-        case '@': {
-            void* pointer = nullptr;
-            std::sscanf(line + 1, "%p", &pointer);
-            Object* object = pointer ? find_live_object(pointer) : nullptr;
-            dbg_print(object ? object->debug() : String());
-            continue;
-        }
-        case 'r':
-            dbg_suspend = 0;
-            dbg_stepmode = 0;
-            return;
-        case 's':
-        case 'e':
-            dbg_suspend = 1;
-            dbg_stepmode = line[0];
-            return;
-        case 'l':
-            dbg_suspend = 0;
-            dbg_stepmode = 'l';
-            return;
-        case 'q':
-            std::exit(0);
-        default:
-            *std::strchr(line, '\n') = 0;
-            std::printf("????? %s ?????", line);
-            std::fflush(stdout);
-            std::exit(kExitRuntimeError);
-        }
-    }
+    stop_protocol(StopKind::RuntimeError);
 }
 
 void sighandler(int signal) {
     switch (signal) {
     case SIGFPE:
-        dbg_error("Floating point exception");
+        signal_error("Floating point exception");
     case SIGSEGV:
-        dbg_error("Memory access violation");
+        signal_error("Memory access violation");
     case SIGILL:
-        dbg_error("Illegal instruction");
+        signal_error("Illegal instruction");
     default:
-        dbg_error("Unknown signal");
+        signal_error("Unknown signal");
     }
 }

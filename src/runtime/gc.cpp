@@ -2,6 +2,7 @@
 // marking in proportion to allocation, and the full collection every 8 MiB.
 #include "runtime/gc.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "runtime/string.h"
@@ -32,9 +33,11 @@ FreeBlock* gc_cache[kCachedSizeLimit / 8];
 // constructor takes it, so the header is written inside the object's own lifetime.
 int gc_pending_size;
 
-constexpr int kMaxRootMarkers = 32;
-gc_root_marker gc_root_markers[kMaxRootMarkers];
+// Filled during static initialisation, in whatever order the modules' initialisers run: plain
+// zero-initialised globals and C heap storage, grown so that no module's roots are ever lost.
+gc_root_marker* gc_root_markers;
 int gc_root_marker_count;
+int gc_root_marker_room;
 
 void unlink(gc_object* object) {
     object->pred->succ = object->succ;
@@ -166,7 +169,18 @@ void gc_mark_queued(int limit) {
 void gc_ext_malloced(int bytes) { gc_ext_new_bytes.fetch_add(bytes); }
 
 void gc_register_roots(gc_root_marker marker) {
-    if (gc_root_marker_count < kMaxRootMarkers) gc_root_markers[gc_root_marker_count++] = marker;
+    if (gc_root_marker_count == gc_root_marker_room) {
+        int room = gc_root_marker_room ? 2 * gc_root_marker_room : 32;
+        auto* grown = static_cast<gc_root_marker*>(std::realloc(gc_root_markers, sizeof(gc_root_marker) * room));
+        if (!grown) {
+            // Running on without these roots would free live objects: stop before that.
+            std::fputs("Out of memory registering the collector's roots\n", stderr);
+            std::abort();
+        }
+        gc_root_markers = grown;
+        gc_root_marker_room = room;
+    }
+    gc_root_markers[gc_root_marker_count++] = marker;
 }
 
 void gc_mark() {

@@ -223,15 +223,29 @@ TEST_F(Device, LoadedSamplesGetTheBufferFormatOfTheirData) {
     }
 }
 
-TEST_F(Device, TwentyFourBitSampleLoadsButHoldsNothing) {
-    std::string path = temp_path("deep.wav");
-    write_file(path, wave_file({.channels = 1, .bits = 24, .hertz = 22050}, Bytes(300, 1)));
-    gxtkSample* sample = load(path);
-    ASSERT_NE(sample, nullptr);
-    ALint size = -1;
-    alGetBufferi(sample->buffer, AL_SIZE, &size);
-    EXPECT_EQ(size, 0);
-    alGetError();
+struct UnplayableCase {
+    const char* file;
+    WaveShape shape;
+    const char* reason;
+};
+const UnplayableCase kUnplayable[] = {
+    {"deep.wav", {.channels = 1, .bits = 24, .hertz = 22050}, "24-bit samples in 1 channels"},
+    {"wide.wav", {.channels = 2, .bits = 32, .hertz = 22050}, "32-bit samples in 2 channels"},
+    {"surround.wav", {.channels = 6, .bits = 16, .hertz = 22050}, "16-bit samples in 6 channels"},
+};
+
+TEST_F(Device, UnplayableSamplesAreRefusedWithALineSayingWhy) {
+    for (const UnplayableCase& c : kUnplayable) {
+        SCOPED_TRACE(c.file);
+        std::string path = temp_path(c.file);
+        write_file(path, wave_file(c.shape, Bytes(480, 1)));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(load(path), nullptr);
+        EXPECT_EQ(audio->PlayMusic(String(path.c_str()), 1), -1);
+        std::string said = testing::internal::GetCapturedStderr();
+        std::string line = path + ": " + c.reason + " cannot be played\n";
+        EXPECT_EQ(said, line + line) << "one line per load";
+    }
 }
 
 TEST_F(Device, UnloadableFilesGiveNoSample) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -214,12 +215,37 @@ TEST(OggReader, DecodesStreamsLongerThanItsFirstBlock) {
     EXPECT_NEAR(rms16(d), 0.25 / std::sqrt(2.0) * 32767, 1000);
 }
 
+// Where the comment header's vendor length sits: the first page is 58 bytes (its header, one
+// lacing value, the 30-byte identification packet); the second page's payload starts with the
+// packet type and "vorbis". The decoder does not check page checksums, so the patch stands.
+size_t vendor_length_at(const Bytes& ogg) { return 58 + 27 + ogg[58 + 26] + 7; }
+// The comment count follows the vendor string.
+size_t comment_count_at(const Bytes& ogg) {
+    size_t at = vendor_length_at(ogg);
+    return at + 4 + (ogg[at] | ogg[at + 1] << 8 | ogg[at + 2] << 16 | size_t(ogg[at + 3]) << 24);
+}
+
+// The first codebook's entry count: the setup packet starts with its type and "vorbis", then
+// the codebook count (a byte), the codebook's sync pattern (3 bytes) and dimensions (2 bytes).
+size_t first_codebook_entries_at(const Bytes& ogg) {
+    const unsigned char setup[] = {5, 'v', 'o', 'r', 'b', 'i', 's'};
+    auto at = std::search(ogg.begin(), ogg.end(), std::begin(setup), std::end(setup));
+    return size_t(at - ogg.begin()) + 7 + 1 + 3 + 2;
+}
+
 TEST(OggReader, RefusesWhatIsNotOggVorbis) {
     Bytes ogg = sine_ogg(4000, 22050, 440, 0.5f);
+    const size_t vendor = vendor_length_at(ogg);
+    const size_t entries = first_codebook_entries_at(ogg);
     const BrokenWave cases[] = {
         {"empty file", {}},
         {"a WAVE file", plain_wave()},
         {"only the first page", cut(ogg, 58)},
+        {"vendor string of 4 GiB", with_u32(ogg, vendor, 0xfffffff0u)},
+        {"vendor string past its packet", with_u32(ogg, vendor, 0x00100000u)},
+        {"a billion comments", with_u32(ogg, comment_count_at(ogg), 1000000000u)},
+        // The byte after the 3-byte count carries on with the codebook's next fields.
+        {"a codebook of 16 million entries", with_u32(ogg, entries, 0xffffffu | uint32_t(ogg[entries + 3]) << 24)},
     };
     for (const BrokenWave& c : cases) {
         SCOPED_TRACE(c.name);

@@ -123,6 +123,33 @@ TEST_F(States, ScreenFitKeepsTheDesignSizeAlongOneAxis) {
     app->FitScreen(host->width, host->height);
 }
 
+struct MinimisedCase {
+    int width, height;
+};
+const MinimisedCase kMinimised[] = {{0, 0}, {0, 480}, {640, 0}};
+
+TEST_F(States, MinimisedWindowKeepsTheLastFitSoThePointerStaysInPlace) {
+    host->FinishLoading();
+    host->Render();
+    ASSERT_FLOAT_EQ(app->m_fitX, 1.0f);
+    for (const MinimisedCase& c : kMinimised) {
+        host->width = c.width;
+        host->height = c.height;
+        host->Render();
+        host->MouseEvent(MouseMove, 0, 320, 240);
+        host->Frame();
+        EXPECT_FLOAT_EQ(app->m_fitX, 1.0f) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(app->m_fitY, 1.0f) << c.width << "x" << c.height;
+        EXPECT_EQ(app->m_pointerX, 320) << c.width << "x" << c.height;
+        EXPECT_EQ(app->m_pointerY, 240) << c.width << "x" << c.height;
+        EXPECT_NEAR(kv_Tol_jscrw, 640, 0.01) << c.width << "x" << c.height;
+    }
+    host->width = 640;
+    host->height = 480;
+    host->Render();
+    host->FinishLoading();
+}
+
 TEST_F(States, ResizeReloadsTheBanksAtTheNextRender) {
     host->FinishLoading();
     host->width = 1280;

@@ -145,4 +145,23 @@ TEST_F(Storage, EmptyStateKeepsTheDefaultsAndClampsThePad) {
     EXPECT_EQ(loaded->m_settings[kSetPadSize], 10);
 }
 
+struct StoredOverscan {
+    int stored, loaded;
+};
+const StoredOverscan kStoredOverscans[] = {{1, 1}, {96, 96}, {97, 96}, {5000, 96}, {0, 64}, {-7, 64}};
+
+TEST_F(Storage, ConsoleOverscanLoadsInsideTheRangeTheOptionsSet) {
+    kv_Tol_isOuya = 1;
+    for (const StoredOverscan& c : kStoredOverscans) {
+        app->m_settings[kSetOverscan] = c.stored;
+        app->p_Save();
+        c_MyApp* loaded = new c_MyApp;
+        loaded->p_Load();
+        EXPECT_EQ(loaded->m_settings[kSetOverscan], c.loaded) << c.stored;
+        EXPECT_EQ(kv_Tol_overscan, float(c.loaded)) << c.stored;
+    }
+    kv_Tol_isOuya = 0;
+    kv_Tol_overscan = 0;
+}
+
 }  // namespace

@@ -100,4 +100,33 @@ TEST(ImageDecodeTest, HeaderPromisingAHugeImageIsRefusedBeforeDecoding) {
     EXPECT_EQ(LoadImageMemory(png.data(), png.size(), &w, &h, &depth), nullptr);
 }
 
+// A TGA header (uncompressed or run-length coded) for width x height pixels of 24 bits.
+std::vector<unsigned char> tga_header(int type, int width, int height) {
+    std::vector<unsigned char> tga(18, 0);
+    tga[2] = static_cast<unsigned char>(type);
+    tga[12] = width & 0xff;
+    tga[13] = static_cast<unsigned char>(width >> 8);
+    tga[14] = height & 0xff;
+    tga[15] = static_cast<unsigned char>(height >> 8);
+    tga[16] = 24;
+    return tga;
+}
+
+TEST(ImageDecodeTest, HeaderPromisingMorePixelsThanItsBytesCanHoldIsRefused) {
+    int w = 0, h = 0, depth = 0;
+    // 4000 x 4000 pixels with not one after the header; 1000 x 1000 run-length coded in 300
+    // bytes, where even the longest runs (128 pixels in 4 bytes) cover a tenth of them.
+    std::vector<unsigned char> tga = tga_header(2, 4000, 4000);
+    EXPECT_EQ(LoadImageMemory(tga.data(), tga.size(), &w, &h, &depth), nullptr);
+    std::vector<unsigned char> runs = tga_header(10, 1000, 1000);
+    runs.resize(300, 0xFF);
+    EXPECT_EQ(LoadImageMemory(runs.data(), runs.size(), &w, &h, &depth), nullptr);
+    // The same header over all its pixels is a real image.
+    tga.resize(18 + 4000 * 4000 * 3, 0x40);
+    unsigned char* pixels = LoadImageMemory(tga.data(), tga.size(), &w, &h, &depth);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 4000);
+    std::free(pixels);
+}
+
 }  // namespace

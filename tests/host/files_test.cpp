@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cerrno>
 #include <cstdlib>
@@ -273,6 +274,25 @@ TEST(HeadlessHost, KeepsItsStateInTheWorkingDirectory) {
     ASSERT_EQ(host.SaveState(String("x")), 0);
     EXPECT_EQ(ScratchFolder::read(".tarvikstate"), "x");
     EXPECT_EQ(utf8(host.LoadState()), "x");
+}
+
+TEST_F(HostFiles, FailedSavesAreReportedOnceAndKeepTheOldState) {
+    ScratchFolder folder;
+    ASSERT_EQ(host.SaveState(String("highscores: 100 90 80")), 0);
+    // The temporary file's name taken by a folder: every save fails before writing a byte.
+    std::string temporary = ".tarvikstate.tmp" + std::to_string(getpid());
+    std::filesystem::create_directory(temporary);
+    testing::internal::CaptureStderr();
+    for (int save = 0; save < 3; ++save) EXPECT_NE(host.SaveState(String("highscores: 200")), 0) << save;
+    std::filesystem::remove(temporary);
+    EXPECT_EQ(host.SaveState(String("highscores: 300")), 0);
+    std::filesystem::create_directory(temporary);
+    EXPECT_NE(host.SaveState(String("highscores: 400")), 0);
+    std::filesystem::remove(temporary);
+    std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(report.rfind("tolvane: the state could not be saved in .: ", 0), 0u) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << "one line a run: " << report;
+    EXPECT_EQ(utf8(host.LoadState()), "highscores: 300");
 }
 
 }  // namespace

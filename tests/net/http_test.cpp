@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -146,12 +147,48 @@ TEST_F(HttpTest, HeadThatJustFitsIsSent) {
     EXPECT_EQ(listener->text, "fits");
 }
 
-TEST_F(HttpTest, SilentServerDoesNotFinishTheRequest) {
-    TestHttpServer server({}, TestHttpServer::Ending::Silent);
-    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
-    (new c_HttpRequest)->m_new2(String("GET"), String(url.c_str()), listener)->p_Send();
-    ASSERT_TRUE(pump_until([&] { return server.request_read(); }));
-    EXPECT_FALSE(pump_until([&] { return listener->calls > 0; }, 300));
+struct TimeoutCase {
+    const char* name;
+    bool full_listener;  // true: the connect gets no answer; false: the server never answers
+};
+const TimeoutCase kTimeouts[] = {{"silent server", false}, {"unanswered connect", true}};
+
+TEST_F(HttpTest, ASilentPeerEndsTheRequestAtTheTimeout) {
+    for (const TimeoutCase& c : kTimeouts) {
+        SCOPED_TRACE(c.name);
+        listener = new RecordingListener;
+        TestHttpServer server({}, TestHttpServer::Ending::Silent);
+        FullListener full;
+        int port = c.full_listener ? full.port() : server.port();
+        std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
+        auto* request = (new c_HttpRequest)->m_new2(String("GET"), String(url.c_str()), listener);
+        EXPECT_EQ(request->timeoutMs, 10000) << "the default";
+        request->p_SetTimeout(300);
+        auto started = std::chrono::steady_clock::now();
+        request->p_Send();
+        ASSERT_TRUE(pump_until([&] { return listener->calls > 0; }, 5000));
+        auto waited = std::chrono::steady_clock::now() - started;
+        EXPECT_GE(waited, std::chrono::milliseconds(250));
+        EXPECT_EQ(listener->status, -1);
+        EXPECT_EQ(listener->calls, 1);
+        EXPECT_EQ(server.request_read(), !c.full_listener);
+    }
+}
+
+TEST_F(HttpTest, LineBreaksInTheUrlAreRefusedBeforeConnecting) {
+    for (const char* forged : {"/a\r\nX-Forged: 1", "/a\nX: 1", "/a\r", "/?q=\n#"}) {
+        SCOPED_TRACE(forged);
+        listener = new RecordingListener;
+        TestHttpServer server({"HTTP/1.0 200 OK\r\n\r\nunexpected"});
+        std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + forged;
+        auto* request = (new c_HttpRequest)->m_new2(String("GET"), String(url.c_str()), listener);
+        request->p_Send();
+        EXPECT_EQ(listener->calls, 1);  // at once, inside p_Send
+        EXPECT_EQ(listener->status, -1);
+        EXPECT_EQ(request->socket, nullptr);
+        pump_until([] { return false; }, 100);
+        EXPECT_FALSE(server.connected());
+    }
 }
 
 // The worker stays blocked in its receive; exit must neither wait for it nor run a static
@@ -226,14 +263,14 @@ TEST_P(ParserTest, PiecesParseLikeTheWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Responses, ParserTest, ::testing::ValuesIn(kResponses));
 
-// Every receive is decoded on its own, so a character cut in two falls back to its bytes.
-TEST(ParserPieces, CharacterSplitBetweenReceivesFallsBackToBytes) {
-    EXPECT_EQ(feed("HTTP/1.0 200 OK\r\n\r\n\xC3\xA9", 100)->p_ResponseText().Length(), 1);
-    c_HttpRequest* request = feed("HTTP/1.0 200 OK\r\n\r\n\xC3\xA9", 1);
-    String text = request->p_ResponseText();
-    ASSERT_EQ(text.Length(), 2);
-    EXPECT_EQ(text[0], Char(-61));
-    EXPECT_EQ(text[1], Char(-87));
+// The body is decoded once it is whole, so characters cut between receives come out intact.
+TEST(ParserPieces, CharactersSplitBetweenReceivesDecodeWhole) {
+    const std::string body = "h\xC3\xA9 \xE2\x82\xAC";  // h, e acute, a space, the euro sign
+    for (size_t step : {size_t(100), size_t(1), size_t(2), size_t(20)}) {
+        c_HttpRequest* request = feed("HTTP/1.0 200 OK\r\n\r\n" + body, step);
+        EXPECT_EQ(to_utf8(request->p_ResponseText()), body) << "pieces of " << step;
+        EXPECT_EQ(request->p_ResponseText().Length(), 4) << "pieces of " << step;
+    }
 }
 
 TEST(ParserLimits, BodyStopsAtTheCap) {

@@ -107,6 +107,26 @@ void TestHttpServer::serve() {
     close(client);
 }
 
+FullListener::FullListener() {
+    listener_ = listen_on_loopback(&port_);
+    // A queue of length zero still takes one connection; the filler's completed handshake
+    // fills it, and every later handshake is dropped.
+    if (listen(listener_, 0) != 0) std::abort();
+    filler_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port_));
+    connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    pollfd connected = {filler_, POLLOUT, 0};
+    if (poll(&connected, 1, 2000) != 1) std::abort();
+}
+
+FullListener::~FullListener() {
+    close(filler_);
+    close(listener_);
+}
+
 int unused_port() {
     int port = 0;
     close(listen_on_loopback(&port));

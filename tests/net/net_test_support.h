@@ -50,6 +50,20 @@ private:
     std::thread thread_;
 };
 
+// A listener on 127.0.0.1 whose queue is already full and that never accepts: a further
+// connect gets no answer at all (its handshake is dropped), like a host that has gone away.
+class FullListener {
+public:
+    FullListener();
+    ~FullListener();
+    int port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int filler_ = -1;
+    int port_ = 0;
+};
+
 // A port on 127.0.0.1 that nothing listens on (bound once, then closed).
 int unused_port();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "runtime/array.h"
 #include "runtime/gc.h"
@@ -55,9 +56,19 @@ void destroy_everything() {
     }
 }
 
+// More modules than the roots table first makes room for, each with a global of its own.
+constexpr int kManyModules = 80;
+Node* module_globals[kManyModules];
+
+template <int... I>
+void register_module_roots(std::integer_sequence<int, I...>) {
+    (gc_register_roots([] { gc_mark_q(module_globals[I]); }), ...);
+}
+
 class Collector : public ::testing::Test {
 protected:
     void TearDown() override {
+        for (Node*& global : module_globals) global = nullptr;
         root_node = nullptr;
         root_array = Array<Node*>();
         root_blobs = Array<Blob*>();
@@ -217,6 +228,15 @@ TEST_F(Collector, SmallBlocksAreRecycledThroughTheSizeCaches) {
     Node* again = new Node;
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(static_cast<void*>(again), block);
+}
+
+TEST_F(Collector, EveryModulesRootsSurviveHoweverManyModulesRegister) {
+    register_module_roots(std::make_integer_sequence<int, kManyModules>{});
+    gc_mark();
+    for (Node*& global : module_globals) gc_assign(global, new Node);
+    full_collections(3);
+    pay_for_garbage();
+    EXPECT_EQ(destroyed, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <functional>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,6 +166,54 @@ TEST(Errors, FatalSignalsBecomeRuntimeErrors) {
         });
         EXPECT_EQ(r.exit_code, kErrorExit) << c.message;
         EXPECT_EQ(r.out, std::string("Tarvik Runtime Error : ") + c.message + "\n\n");
+    }
+}
+
+// A genuine fault, not a raised signal: a store into a page that allows no access. The
+// collector's lists are made to lead into that page first, so a handler that walked them (to
+// inspect an object) would fault again inside itself and the process would die of the signal.
+[[noreturn]] void fault_with_broken_collector() {
+    gc_init_lists();
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) _exit(3);
+    gc_unmarked_list.succ = static_cast<gc_object*>(page);
+    std::signal(SIGSEGV, sighandler);
+    *static_cast<volatile int*>(page) = 1;
+    _exit(78);
+}
+
+struct FaultCase {
+    const char* name;
+    bool close_stdin;
+    std::string input;
+    int exit_code;
+    int reports;
+    std::string err;
+    std::string out_tail;
+};
+const std::string kMarker = "{{~~(null)~~}}\n\n";
+const FaultCase kFaults[] = {
+    {"standard input closed", true, "", kErrorExit, 1, kMarker, ""},
+    {"standard input at its end", false, "", kErrorExit, 1, kMarker, ""},
+    {"run reports again, quit ends", false, "r\nq\n", 0, 2, kMarker + kMarker, ""},
+    {"an object query gets an empty line", false, "@0x1234\nq\n", 0, 1, kMarker + "\n", ""},
+    {"unknown command", false, "zap\n", kErrorExit, 1, kMarker, "????? zap ?????"},
+    {"line without newline", false, "q", kErrorExit, 1, kMarker, ""},
+    {"a NUL before the command", false, std::string("\0zap\n", 5), kErrorExit, 1, kMarker, "?????  ?????"},
+};
+
+TEST(Errors, ARealFaultFollowsTheStopProtocolWithoutInspectingObjects) {
+    for (const FaultCase& c : kFaults) {
+        ChildResult r = run_child([&] {
+            if (c.close_stdin) close(0);
+            fault_with_broken_collector();
+        }, c.input);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        std::string report = "Tarvik Runtime Error : Memory access violation\n\n";
+        std::string reports;
+        for (int i = 0; i < c.reports; ++i) reports += report;
+        EXPECT_EQ(r.out, reports + c.out_tail) << c.name;
     }
 }
 
