@@ -276,8 +276,9 @@ TEST(HeadlessHost, KeepsItsStateInTheWorkingDirectory) {
     EXPECT_EQ(utf8(host.LoadState()), "x");
 }
 
-TEST_F(HostFiles, FailedSavesAreReportedOnceAndKeepTheOldState) {
+TEST(HeadlessHost, FailedSavesAreReportedOnceAndKeepTheOldState) {
     ScratchFolder folder;
+    KvGame host;  // keeps its state in the working directory
     ASSERT_EQ(host.SaveState(String("highscores: 100 90 80")), 0);
     // The temporary file's name taken by a folder: every save fails before writing a byte.
     std::string temporary = ".tarvikstate.tmp" + std::to_string(getpid());
