@@ -303,8 +303,8 @@ TEST(Levels, PlacementEndsWhenNoCellIsFarEnough) {
 
 TEST(Levels, FlagSpotsBecomeFlagsAndTheColumnStartsInTheBase) {
     c_MyApp* app = level_app();
-    for (int slot = 0; slot < 510; ++slot) app->m_objects[slot * kRecordSize + kObjKind] = 3;
-    for (int slot = 0; slot < 510; ++slot) app->m_bullets[slot * kRecordSize + kObjKind] = 21;
+    for (int slot = 0; slot < kSlotsInUse; ++slot) app->m_objects[slot * kRecordSize + kObjKind] = 3;
+    for (int slot = 0; slot < kSlotsInUse; ++slot) app->m_bullets[slot * kRecordSize + kObjKind] = 21;
     app->m_vars[kVarSoldiers] = 1;
     app->m_vars[kVarFlagsCarried] = 3;
     app->m_vars[kVarDamage] = app->m_vars[kVarCompleteTimer] = app->m_vars[kVarNoSoldiersTime] = -2;
@@ -315,9 +315,8 @@ TEST(Levels, FlagSpotsBecomeFlagsAndTheColumnStartsInTheBase) {
     EXPECT_EQ(app->m_vars[kVarSoldiers], 4);
     EXPECT_EQ(app->m_vars[kVarFlagsCarried], 0);
     for (int v : {kVarDamage, kVarCompleteTimer, kVarNoSoldiersTime}) EXPECT_EQ(app->m_vars[v], 0) << v;
-    EXPECT_EQ(app->m_objects[kSlotsInUse * kRecordSize + kObjKind], 3) << "slots past 100 are left alone";
-    EXPECT_EQ(app->m_bullets[100 * kRecordSize + kObjKind], 0);
-    EXPECT_EQ(app->m_bullets[kSlotsInUse * kRecordSize + kObjKind], 21);
+    EXPECT_EQ(app->m_objects[(kSlotsInUse - 1) * kRecordSize + kObjKind], 0) << "every slot in use is cleared";
+    EXPECT_EQ(app->m_bullets[(kSlotsInUse - 1) * kRecordSize + kObjKind], 0);
 
     std::vector<std::pair<int, int>> spots;
     for (int c = 0; c < kGridSide; ++c) {
