@@ -76,7 +76,12 @@ protected:
         app->m_menuFocus = 0;
         app->m_optionsAnim = 0;
         app->m_optionSel = 0;
+        // No pause menu and no tune left over from the test before: each starts as created.
         app->m_paused = 0;
+        app->m_pauseSel = -1;
+        app->m_pauseY = -64;
+        app->m_pauseCursor = 0;
+        app->p_StopTune();
         app->m_settings[kSetSoundMode] = 1;
         host->Frame();
     }

@@ -68,6 +68,7 @@ void HeadlessGameHost::ShowMenuAtRest() {
     app->m_menuIntro = 0;
     app->m_sidePanelOpen = app->m_optionsOpen = app->m_optionsRequest = 0;
     app->m_keyLatch = 0;
+    app->m_gameOverTimer = app->m_gameOverAnim = app->m_quitGame = 0;
 }
 
 void HeadlessGameHost::FinishLoading() {

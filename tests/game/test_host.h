@@ -17,8 +17,9 @@ public:
     // The program started afresh on this host with nothing stored: every module global back at
     // its start value, a new app and new devices. For tests that must see creation itself.
     c_MyApp* Restart();
-    // The loaded game on its main menu at rest: no panel, box or key latch, on the desktop, with
-    // the screen fitted so pointer positions map one to one. The caller's next frame shows it.
+    // The loaded game on its main menu at rest: no panel, box, game-over panel or key latch, on
+    // the desktop, with the screen fitted so pointer positions map one to one. The caller's next
+    // frame shows it.
     void ShowMenuAtRest();
 
     c_MyApp* app = nullptr;
