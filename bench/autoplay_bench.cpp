@@ -10,16 +10,8 @@ namespace {
 // The running app with the level of the given clock generated, as the intro leaves it, and
 // the autoplayer holding the controls.
 c_MyApp* app_with_level(int clockMs) {
-    HeadlessGameHost& host = HeadlessGameHost::Start();
-    host.clockMs = clockMs;
-    c_MyApp* app = host.app;
-    app->m_difficulty = 2;
-    app->m_vars[kVarLevel] = 0;
+    c_MyApp* app = HeadlessGameHost::Start().GenerateLevel(clockMs);
     app->m_maxObjects = 100;
-    app->p_GetLevelA();
-    app->p_GetLevB();
-    app->p_GetLevC();
-    app->p_GetLevD();
     app->m_autoplay = 1;
     return app;
 }

@@ -6,19 +6,7 @@
 
 namespace {
 
-// The running app with a level of the given clock generated, as the intro leaves it.
-c_MyApp* app_with_level(int clockMs) {
-    HeadlessGameHost& host = HeadlessGameHost::Start();
-    host.clockMs = clockMs;
-    c_MyApp* app = host.app;
-    app->m_difficulty = 2;
-    app->m_vars[kVarLevel] = 0;
-    app->p_GetLevelA();
-    app->p_GetLevB();
-    app->p_GetLevC();
-    app->p_GetLevD();
-    return app;
-}
+c_MyApp* app_with_level(int clockMs) { return HeadlessGameHost::Start().GenerateLevel(clockMs); }
 
 // One frame's rebuild from the column's start cell; the argument is the clock that seeds the
 // cave, so the reachable area differs from run to run.

@@ -71,6 +71,17 @@ void HeadlessGameHost::ShowMenuAtRest() {
     app->m_gameOverTimer = app->m_gameOverAnim = app->m_quitGame = 0;
 }
 
+c_MyApp* HeadlessGameHost::GenerateLevel(int ms) {
+    clockMs = ms;
+    app->m_difficulty = 2;
+    app->m_vars[kVarLevel] = 0;
+    app->p_GetLevelA();
+    app->p_GetLevB();
+    app->p_GetLevC();
+    app->p_GetLevD();
+    return app;
+}
+
 void HeadlessGameHost::FinishLoading() {
     for (int guard = 0; app->m_reload != 0 && guard < 100; ++guard) Frame();
 }

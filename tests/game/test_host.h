@@ -21,6 +21,9 @@ public:
     // the desktop, with the screen fitted so pointer positions map one to one. The caller's next
     // frame shows it.
     void ShowMenuAtRest();
+    // The app with the level that the clock `clockMs` seeds generated at Normal, as the level
+    // intro leaves it.
+    c_MyApp* GenerateLevel(int clockMs);
 
     c_MyApp* app = nullptr;
     int clockMs = 0;
