@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kSfxMove = 99;
 constexpr int kFramesPerSecond = 60;
 constexpr int kRowsPerPage = 6;
 constexpr int kMaxPages = 8;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kSfxMove = 99;
-constexpr int kSfxSelect = 98;
 enum MenuFocus { kFocusCog = 0, kFocusWheel = 1, kFocusPanel = 2 };
 constexpr int kFrameCodedIn = 12;
 constexpr int kIconQuit = 1;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kSfxMove = 99;
-constexpr int kSfxSelect = 98;
 constexpr int kSlideFrames = 30;  // the options box is fully in at this count
 constexpr float kSlideStep = 24;  // pixels per frame of the box's slide and the pause panel's
 constexpr float kRowSpacing = 40;
