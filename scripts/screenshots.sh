@@ -37,7 +37,7 @@ sleep 2
 shot menu
 
 # Fire starts a game on the highlighted difficulty; the column then walks into the cave firing.
-xdotool key Return
+hold Return 0.2
 sleep 2.5
 xdotool keydown j
 hold Right 1.2
@@ -46,7 +46,8 @@ hold Left 0.6
 xdotool keyup j
 shot play
 
-xdotool key Escape
+# A key tapped and let go between two updates is never seen held, and pausing reads the held key.
+hold Escape 0.2
 sleep 1
 shot pause
 
