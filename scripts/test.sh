@@ -12,9 +12,10 @@ failed=()
 
 stage() { echo; echo "=== $*"; }
 
+# A test that hangs fails after 15 minutes instead of holding up the whole run.
 run_ctest() {  # run_ctest DIR [ctest options...]
   local dir=$1; shift
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure --timeout 900 "$@"
 }
 
 fuzz_stage() {

@@ -134,48 +134,21 @@ void tap_key(Display* display, Window window, KeySym key) {
     send_key(display, window, key, false);
 }
 
-// True once a window manager has announced itself on the display's root window.
-bool window_manager_running(Display* display) {
-    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), type = 0;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
-                       &count, &left, &data);
-    if (data) XFree(data);
-    return count > 0;
-}
-
 // Only a window manager gives the new full-screen window the focus, without which the game
 // is suspended and stands still; the test starts one when the display has none.
 class RunningProgramWithWindowManager : public RunningProgram {
 protected:
-    pid_t manager = -1;
+    WindowManager* manager = nullptr;
 
     void SetUp() override {
-        Display* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        if (!window_manager_running(display)) {
-            manager = fork();
-            if (manager == 0) {
-                execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int i = 0; i < 200 && !window_manager_running(display); ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            }
-        }
-        const bool running = window_manager_running(display);
-        XCloseDisplay(display);
-        ASSERT_TRUE(running) << "openbox did not start";
+        ASSERT_NE(client, nullptr);
+        manager = new WindowManager(client);
+        ASSERT_TRUE(manager->running()) << "openbox did not start";
         RunningProgram::SetUp();
     }
     void TearDown() override {
         RunningProgram::TearDown();
-        if (manager > 0) {
-            kill(manager, SIGTERM);
-            waitpid(manager, nullptr, 0);
-        }
+        delete manager;
     }
 };
 

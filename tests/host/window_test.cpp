@@ -6,10 +6,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "host/glfw_game.h"
@@ -101,56 +97,52 @@ TEST_F(HostWindow, HeldKeysAreReleasedBeforeTheWindowIsRecreated) {
     EXPECT_EQ(host.GetDeviceWidth(), 320);
 }
 
-// A window manager of its own for the test's display, stopped when it goes out of scope.
-class OpenboxRunning {
-public:
-    explicit OpenboxRunning(Display* display) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        // Up once it names itself on the root window.
-        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-        for (int i = 0; i < 200 && !running_; ++i) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
-                               &count, &after, &data);
-            running_ = count > 0;
-            if (data) XFree(data);
-            if (!running_) usleep(10000);
-        }
+// Polls events until the host's window has the keyboard or a second of polling has passed.
+bool wait_for_focus(KvGlfwGame& host) {
+    for (int i = 0; i < 100 && glfwGetWindowAttrib(host.Window(), GLFW_FOCUSED) != GLFW_TRUE; ++i) {
+        glfwWaitEventsTimeout(0.01);
     }
-    ~OpenboxRunning() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool running() const { return running_; }
+    return glfwGetWindowAttrib(host.Window(), GLFW_FOCUSED) == GLFW_TRUE;
+}
 
-private:
-    pid_t pid_ = -1;
-    bool running_ = false;
+TEST_F(HostWindow, ARecreatedWindowTakesTheKeyboardWithoutAWindowManager) {
+    host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, true);
+    EXPECT_TRUE(wait_for_focus(host)) << "full screen";
+    host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    EXPECT_TRUE(wait_for_focus(host)) << "windowed";
+}
+
+// The window manager is up before GLFW starts, as on a desktop: GLFW reads what the manager
+// supports once, when it starts.
+class HostWindowUnderOpenbox : public ::testing::Test {
+protected:
+    static inline Display* client = nullptr;
+    static inline WindowManager* openbox = nullptr;
+    static void SetUpTestSuite() {
+        client = open_test_display();
+        ASSERT_NE(client, nullptr);
+        openbox = new WindowManager(client);
+        ASSERT_TRUE(openbox->running());
+        ASSERT_TRUE(glfwInit());
+    }
+    static void TearDownTestSuite() {
+        glfwTerminate();
+        delete openbox;
+        XCloseDisplay(client);
+    }
+
+    KvGlfwGame host;
+    KeyLog* game = new KeyLog;
+    void SetUp() override { host.SetDelegate(game); }
 };
 
-TEST_F(HostWindow, ARecreatedWindowTakesTheKeyboardWithOrWithoutAWindowManager) {
-    auto recreate_and_wait_for_focus = [&](bool fullscreen) {
-        host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, fullscreen);
-        for (int i = 0; i < 100 && glfwGetWindowAttrib(host.Window(), GLFW_FOCUSED) != GLFW_TRUE; ++i) {
-            glfwWaitEventsTimeout(0.01);
-        }
-        return glfwGetWindowAttrib(host.Window(), GLFW_FOCUSED) == GLFW_TRUE;
-    };
-    EXPECT_TRUE(recreate_and_wait_for_focus(true)) << "full screen, no window manager";
-    EXPECT_TRUE(recreate_and_wait_for_focus(false)) << "windowed, no window manager";
-    OpenboxRunning openbox(display());
-    ASSERT_TRUE(openbox.running());
-    EXPECT_TRUE(recreate_and_wait_for_focus(true)) << "full screen under openbox";
-    EXPECT_TRUE(recreate_and_wait_for_focus(false)) << "windowed under openbox";
+TEST_F(HostWindowUnderOpenbox, ARecreatedWindowTakesTheKeyboard) {
+    host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    host.StartGame();
+    host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, true);
+    EXPECT_TRUE(wait_for_focus(host)) << "full screen";
+    host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    EXPECT_TRUE(wait_for_focus(host)) << "windowed";
 }
 
 }  // namespace

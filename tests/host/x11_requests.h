@@ -1,18 +1,23 @@
-// The tests' own X client: a connection to the test server, and what a window manager or a user
-// would send to the game's window, sent straight through Xlib: the close request
-// (WM_DELETE_WINDOW) and key presses and releases.
+// The tests' own X client: a connection to the test server, what a window manager or a user
+// would send to the game's window, sent straight through Xlib (the close request
+// WM_DELETE_WINDOW, key presses and releases), and a window manager of the test's own.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
 // A connection to the test's X server. An X server resets itself when its last client leaves and
 // refuses connections meanwhile, so a test that follows another tries again for a while.
+// Windows come and go while a test looks at them, and asking about one that has gone is an
+// error that would end the test, so such errors are ignored.
 inline Display* open_test_display() {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (Display* display = XOpenDisplay(nullptr)) return display;
         usleep(20000);
@@ -55,15 +60,59 @@ inline std::string window_title(Display* display, Window window) {
     return title;
 }
 
-// The first top-level window with this title, or 0.
-inline Window find_window(Display* display, const std::string& title) {
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+// The first window with this title, or 0. A window manager puts the game's window inside a
+// frame of its own, so the search goes down the whole tree.
+inline Window find_window(Display* display, const std::string& title, Window under = 0) {
+    Window root = under ? under : DefaultRootWindow(display), parent = 0, *children = nullptr;
     unsigned int count = 0;
     Window found = 0;
     if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         if (window_title(display, children[i]) == title) found = children[i];
     }
+    for (unsigned int i = 0; i < count && !found; ++i) found = find_window(display, title, children[i]);
     if (children) XFree(children);
     return found;
 }
+
+// True once a window manager has announced itself on the display's root window.
+inline bool window_manager_running(Display* display) {
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
+                       &count, &left, &data);
+    if (data) XFree(data);
+    return count > 0;
+}
+
+// openbox on the test's display unless a window manager already runs there, stopped again
+// when this goes out of scope.
+class WindowManager {
+public:
+    explicit WindowManager(Display* display) {
+        if (!window_manager_running(display)) {
+            pid_ = fork();
+            if (pid_ == 0) {
+                execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+        }
+        for (int i = 0; i < 200 && !window_manager_running(display); ++i) usleep(25000);
+        running_ = window_manager_running(display);
+    }
+    ~WindowManager() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    bool running() const { return running_; }
+
+private:
+    pid_t pid_ = -1;
+    bool running_ = false;
+};
