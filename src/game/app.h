@@ -12,6 +12,7 @@
 #include "net/http.h"
 #include "runtime/array.h"
 #include "runtime/string.h"
+#include "game/fixed_text.h"
 
 // Game states.
 enum GameState {
@@ -293,6 +294,8 @@ public:
     int p_Oval(float x, float y, float rx, float ry);
     int p_Line(float x1, float y1, float x2, float y2);
     int p_Text(float x, float y, const String& text, float xAlign, float yAlign, int fontOffset);
+    int p_Text(float x, float y, const FixedText& text, float xAlign, float yAlign, int fontOffset);
+    int DrawTextUnits(float x, float y, const Char* units, int length, float xAlign, float yAlign, int fontOffset);
     String p_rstr(int value, int digits, const String& pad);
     void ReplayDrawList();
 
@@ -362,6 +365,7 @@ public:
     String p_BadgeDetail(int n);
     String p_Nth(int n);
     String p_MyNth();
+    FixedText& AppendMyRank(FixedText& text);
 
     // Badges earned by play and the badge screen.
     void CheckBadges();
@@ -417,7 +421,6 @@ public:
     int p_AddParticle(int kind, float x, float y, float dx, float dy, int value, int colour, int life);
     int p_FreeParticle();
     int p_DoParticles(float scale);
-    const String& NumberText(int value);
 
     // Player control and drawing.
     int p_AnalogueControl();
@@ -617,18 +620,12 @@ public:
     int m_scoreShown = 0;
     int m_gameOverAnim = 0;
     int m_quitGame = 0;  // -1 when the game was ended from the pause menu
-    // Texts drawn every frame are made only when they change, so play allocates none itself.
-    static constexpr int kNumberTexts = 8;
-    int m_numberValues[kNumberTexts] = {};
-    String m_numberTexts[kNumberTexts];
-    int m_numberNext = 0;
+    // Texts drawn every frame are rewritten only when they change, in buffers of their own.
     int m_scoreTextValue = -1;
-    String m_scoreText;
-    int m_levelTextValue = -1;  // the level intro's line
-    String m_levelText;
+    FixedText m_scoreText;
     int m_targetPlace = -1;
     int m_targetScore = -1;
-    String m_targetText;
+    FixedText m_targetText;
 
     // The autoplayer: it decides once an update which controls to hold, and the action query
     // reports them for the first player while m_autoplay is set.

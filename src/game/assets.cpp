@@ -131,7 +131,8 @@ int c_MyApp::p_PlayTune(String name, int loop) {
     if (kv_Tol_HasMusicStream == 0) return 0;
     // "-1" replays the last tune; with none requested yet there is nothing to replay (not a
     // tune named "-1").
-    if (name == String("-1")) name = m_tune;
+    static const String kReplay("-1");
+    if (name == kReplay) name = m_tune;
     if (name.Length() == 0) return 0;
     m_tune = name;
     m_tuneLoops = loop;

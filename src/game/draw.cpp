@@ -150,13 +150,22 @@ int c_MyApp::p_Line(float x1, float y1, float x2, float y2) {
 }
 
 int c_MyApp::p_Text(float x, float y, const String& text, float xAlign, float yAlign, int fontOffset) {
+    return DrawTextUnits(x, y, text.Data(), text.Length(), xAlign, yAlign, fontOffset);
+}
+
+int c_MyApp::p_Text(float x, float y, const FixedText& text, float xAlign, float yAlign, int fontOffset) {
+    return DrawTextUnits(x, y, text.units, text.length, xAlign, yAlign, fontOffset);
+}
+
+int c_MyApp::DrawTextUnits(float x, float y, const Char* units, int length, float xAlign, float yAlign,
+                           int fontOffset) {
     const float advance = static_cast<float>(m_imageInfo[3 * m_font]);
     const float lineHeight = static_cast<float>(m_imageInfo[3 * m_font + 1]);
     const float sx = m_sizeX, sy = m_sizeY;
     const float phi = -m_rot;
     // The text is laid out behind one leading space, read in place so drawing allocates nothing.
-    const int n = text.Length() + 1;
-    auto line = [&text](int i) { return i == 0 ? Char(' ') : Char(text[i - 1]); };
+    const int n = length + 1;
+    auto line = [units](int i) { return i == 0 ? Char(' ') : units[i - 1]; };
 
     int width = 0;
     for (int i = 0; i < n - 1; ++i) {
@@ -215,10 +224,7 @@ int c_MyApp::p_Text(float x, float y, const String& text, float xAlign, float yA
 }
 
 String c_MyApp::p_rstr(int value, int digits, const String& pad) {
-    String padded;
-    for (int i = 0; i < digits; ++i) padded += pad;
-    padded += String(value);
-    return padded.Slice(padded.Length() - digits);
+    return FixedText().AppendNumber(value, digits, pad.Length() > 0 ? static_cast<Char>(pad[0]) : Char(' ')).ToString();
 }
 
 void c_MyApp::ReplayDrawList() {

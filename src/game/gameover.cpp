@@ -28,7 +28,7 @@ int c_MyApp::p_ScoreDisplay() {
 
     if (m_scoreTextValue != m_scoreShown) {
         m_scoreTextValue = m_scoreShown;
-        m_scoreText = p_rstr(m_scoreShown, 8, String("0"));
+        m_scoreText.Clear().AppendNumber(m_scoreShown, 8);
     }
     p_SetRot(0);
     p_SetCol(100, 255, 100, 0.8f);
@@ -49,7 +49,7 @@ int c_MyApp::p_ScoreDisplay() {
     if (place != m_targetPlace || target != m_targetScore) {
         m_targetPlace = place;
         m_targetScore = target;
-        m_targetText = p_Nth(place + 1) + String(" ") + p_rstr(target, 8, String("0"));
+        m_targetText.Clear().AppendOrdinal(place + 1).Append(" ").AppendNumber(target, 8);
     }
     p_SetSize(1);
     p_SetCol(255, 255, 100, 0.8f);
@@ -72,21 +72,23 @@ int c_MyApp::p_GameOver() {
         p_SetCol(255, 128, 0, 0.5f);
         p_Rect(kv_Tol_jscrw - 2 * y, kv_Tol_jscrh * 0.55f - 8, 2 * y + 1, 16);
 
-        static const String kWords[2][2] = {{String("GAME"), String("OVER")}, {String("Quit"), String("Game")}};
-        const String* words = kWords[m_quitGame == -1 ? 1 : 0];
+        static constexpr const char* kWords[2][2] = {{"GAME", "OVER"}, {"Quit", "Game"}};
+        const char* const* words = kWords[m_quitGame == -1 ? 1 : 0];
+        FixedText first, second;
         p_SetSize(4);
         p_SetCol(255, 180, 180, 1);
-        p_Text(kv_Tol_jscrw * 0.35f, y, words[0], 1, 1, 0);
-        p_Text(kv_Tol_jscrw * 0.65f, kv_Tol_jscrh - y, words[1], 1, 1, 0);
+        p_Text(kv_Tol_jscrw * 0.35f, y, first.Append(words[0]), 1, 1, 0);
+        p_Text(kv_Tol_jscrw * 0.65f, kv_Tol_jscrh - y, second.Append(words[1]), 1, 1, 0);
 
-        const String rank = p_MyNth();
+        FixedText line;
+        AppendMyRank(line.Append("New Highscore\\n           "));
         if (m_n > 0) {
             p_SetSize(1);
             p_SetCol(0, 125, 255, 0.5f);
             p_Rect(kv_Tol_jscrw * 0.35f, kv_Tol_jscrh - y / 1.5f - 16, kv_Tol_jscrw * 0.3f, 32);
             p_SetSize(2);
             p_SetCol(100, 255, 100, 1);
-            p_Text(kv_Tol_jscrw * 0.5f, kv_Tol_jscrh - y / 1.5f, String("New Highscore\\n           ") + rank, 0.5f, 2, 0);
+            p_Text(kv_Tol_jscrw * 0.5f, kv_Tol_jscrh - y / 1.5f, line, 0.5f, 2, 0);
         }
         p_ResetDraw();
     }

@@ -47,25 +47,13 @@ int c_MyApp::p_DoParticles(float scale) {
         p_SetSize(scale);
         p_Ink(static_cast<int>(particle[kPartColour]), 1);
         if (number) {
-            p_Text(particle[kPartX] - m_camX, particle[kPartY] - m_camY,
-                   NumberText(static_cast<int>(particle[kPartValue])), 1, 1, 0);
+            FixedText points;
+            points.AppendNumber(static_cast<int>(particle[kPartValue]));
+            p_Text(particle[kPartX] - m_camX, particle[kPartY] - m_camY, points, 1, 1, 0);
         }
         particle[kPartLife] -= 0.01f;
         if (particle[kPartLife] < 0) particle[kPartKind] = 0;
     }
     p_ResetDraw();
     return 0;
-}
-
-// A number's text from a small ring of recent ones: popups show few distinct values (25 a
-// kill, 250 n squared a planting), so after the first of each no frame makes a string.
-const String& c_MyApp::NumberText(int value) {
-    for (int i = 0; i < kNumberTexts; ++i) {
-        if (m_numberValues[i] == value && m_numberTexts[i].Length() > 0) return m_numberTexts[i];
-    }
-    const int i = m_numberNext;
-    m_numberNext = (m_numberNext + 1) % kNumberTexts;
-    m_numberValues[i] = value;
-    m_numberTexts[i] = String(value);
-    return m_numberTexts[i];
 }

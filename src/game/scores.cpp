@@ -23,6 +23,18 @@ int insertion_place(const Array<int>& scores, int top, int score) {
     return 0;
 }
 
+// A badge's name and its one-line detail; badge 0 is the test badge, and a number without a
+// rule is an odd badge.
+const char* badge_name(int n) {
+    if (const BadgeRule* rule = badge_rule(n)) return rule->name;
+    return n == 0 ? "Test Badge" : "Odd Badge";
+}
+
+const char* badge_detail(int n) {
+    if (const BadgeRule* rule = badge_rule(n)) return rule->detail;
+    return n == 0 ? "This is a Test Badge which has no purpose." : "This badge hasn't been defined!";
+}
+
 }  // namespace
 
 int c_MyApp::p_LoadMenu() {
@@ -45,26 +57,27 @@ int c_MyApp::p_LoadMenu() {
 
 String c_MyApp::p_Nth(int n) {
     if (n < 1 || n > 30) return String();
-    const int last = n % 10;
-    const char* suffix = n >= 11 && n <= 13 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
-    return String(n) + String(suffix);
+    return FixedText().AppendOrdinal(n).ToString();
 }
 
 String c_MyApp::p_MyNth() {
+    FixedText rank;
+    return AppendMyRank(rank).ToString();
+}
+
+// The panel's rank word for the finished game ("1st!", "2nd", ...), with m_n set to its place;
+// nothing, and m_n 0, when the score does not enter the top table.
+FixedText& c_MyApp::AppendMyRank(FixedText& text) {
     m_n = 0;
-    if (m_difficulty < 1 || m_difficulty > 3) return String();
+    if (m_difficulty < 1 || m_difficulty > 3) return text;
     // Once the game is in the table its place there is the answer: the panel still shows over
     // the menu, where the table already holds the score.
     m_n = m_recordedPlace >= 0 ? m_recordedPlace : insertion_place(m_scores, kScoreTableSize * (m_difficulty - 1), m_score);
-    if (m_n == 0) return String();
-    return m_n == 1 ? String("1st!") : p_Nth(m_n);
+    if (m_n == 0) return text;
+    return m_n == 1 ? text.Append("1st!") : text.AppendOrdinal(m_n);
 }
 
-String c_MyApp::p_BadgeID(int n) {
-    if (const BadgeRule* rule = badge_rule(n)) return String(rule->name) + String("|") + String(rule->detail);
-    if (n == 0) return String("Test Badge|This is a Test Badge which has no purpose.");
-    return String("Odd Badge|This badge hasn't been defined!");
-}
+String c_MyApp::p_BadgeID(int n) { return String(badge_name(n)) + String("|") + String(badge_detail(n)); }
 
 String c_MyApp::p_BadgeName(int n) { return p_BadgeID(n).Split(String("|"))[0]; }
 
@@ -99,7 +112,8 @@ int c_MyApp::p_ShowBadges() {
         p_SetCol(0, 0, 80, 0.8f);
         p_Rect(x, y, kBannerW, kBannerH);
         p_SetCol(255, 255, 255, 1);
-        p_Text(x + 16, y + 4, p_BadgeName(id), 0, 0, 0);
+        FixedText name;
+        p_Text(x + 16, y + 4, name.Append(badge_name(id)), 0, 0, 0);
         if (id >= 0 && id < kBadgeIcons) {
             p_SetSize(0.5f);
             p_DrawImg(kImgBadges, x + 144, y + 16, static_cast<float>(id));

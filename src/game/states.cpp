@@ -234,18 +234,16 @@ void c_MyApp::RunLevelIntro() {
     p_Text(x, kv_Tol_jscrh * 0.5f, kBattle, 1, 1, 0);
     p_SetSize(3);
     p_Text(x, kv_Tol_jscrh * 0.2f, kTitle, 1, 1, 0);
-    const int level = static_cast<int>(m_vars[kVarLevel]);
-    if (level != m_levelTextValue) {
-        m_levelTextValue = level;
-        m_levelText = String("Level ") + String(level);
-    }
-    p_Text(x, kv_Tol_jscrh * 0.8f, m_levelText, 1, 1, 0);
+    FixedText levelName;
+    levelName.Append("Level ").AppendNumber(static_cast<int>(m_vars[kVarLevel]));
+    p_Text(x, kv_Tol_jscrh * 0.8f, levelName, 1, 1, 0);
 
     ++m_introTimer;
     if (m_introTimer == 5) p_GetLevB();
     if (m_introTimer == 10) p_GetLevC();
     if (m_introTimer == 15) p_GetLevD();
-    if (m_introTimer == 90) p_PlayTune(String("Correctional"), 0);
+    static const String kLevelTune("Correctional");
+    if (m_introTimer == 90) p_PlayTune(kLevelTune, 0);
     if (m_introTimer > 120) m_introTimer = 0;
 }
 

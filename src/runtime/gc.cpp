@@ -11,6 +11,7 @@ int gc_markbit = 0;
 int gc_new_bytes = 0;
 int gc_alloced_bytes = 0;
 int gc_max_alloced_bytes = 0;
+long gc_object_allocations = 0;
 int gc_marked_bytes = 0;
 int gc_free_bytes = 0;
 std::atomic<int> gc_ext_new_bytes{0};
@@ -110,6 +111,7 @@ String Object::debug() { return String("+Object\n"); }
 void* gc_object_alloc(size_t requested) {
     int size = static_cast<int>((requested + 7) & ~size_t(7));
     gc_new_bytes += size;
+    ++gc_object_allocations;
 
     // Destruction is paid by allocation: at least as many bytes of garbage as asked for.
     int target = gc_free_bytes - size > 0 ? gc_free_bytes - size : 0;

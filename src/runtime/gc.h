@@ -53,6 +53,9 @@ extern int gc_max_alloced_bytes;
 extern int gc_marked_bytes;
 extern int gc_free_bytes;
 extern std::atomic<int> gc_ext_new_bytes;
+// Every object allocated since the start, cached blocks included: what a test reads to show
+// that a stretch of code allocates nothing.
+extern long gc_object_allocations;
 
 // List sentinels: white, grey, black, and garbage waiting to be destroyed.
 extern gc_object gc_unmarked_list;
