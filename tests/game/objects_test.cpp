@@ -40,7 +40,9 @@ TEST_F(Objects, AReadySpawnerNearTheColumnSpawnsAnEnemyAndRecharges) {
     EXPECT_LE(Cell(82, 81)[kCellSpawnTimer], 640);
     EXPECT_EQ(Cell(76, 74)[kCellValue], kCellSpawnerReady) << "too far to spawn, it waits ready";
     ASSERT_EQ(CountKind(app->m_objects, kKindEnemy), 1);
-    EXPECT_EQ(Object(0)[kObjY], 52 * 81 + 9);
+    // Whether it already takes its first step in the frame that made it depends on the frame
+    // count and the random draws before it.
+    EXPECT_NEAR(Object(0)[kObjY], 52 * 81 + 9, Object(0)[kObjSpeed]) << "at the spawner";
     EXPECT_GE(Object(0)[kObjSpeed], 1.0f);
     EXPECT_LT(Object(0)[kObjSpeed], 4.5f);
     EXPECT_GE(Object(0)[kObjStandOff], 0);

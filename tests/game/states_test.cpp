@@ -63,6 +63,7 @@ TEST_F(States, LoaderRunsTwentyStepsThenStops) {
 }
 
 TEST_F(States, LoadingScreenShowsTheLogoAndText) {
+    for (int k = 0; k < app->m_badgeTimers.Length(); ++k) app->m_badgeTimers[k] = 0;  // a banner another test earned
     app->p_Reload();
     host->Frame();
     bool logo = false;
