@@ -631,6 +631,7 @@ public:
     // reports them for the first player while m_autoplay is set.
     void AutoplayUpdate();
     bool AutoplayHolds(int action, int player) const;
+    bool AutoplaySteers(int stick, int player) const;
     bool AutoplayOpen(int c, int r) const;
     int AutoplayRoute(int column, int row);
     int AutoplayHomeStep(int column, int row) const;

@@ -37,8 +37,14 @@ float unit(float offset) { return clampf(offset / kAlignPixels, -1.0f, 1.0f); }
 
 }  // namespace
 
+// The autoplayer's hands are on the first player's controls only while play runs: on the pause
+// menu and the options it holds nothing, so their keys and the key latch work as for a player.
+bool c_MyApp::AutoplaySteers(int stick, int player) const {
+    return m_autoplay != 0 && m_paused == 0 && m_gameState == kStatePlay && player == 0 && stick == 0;
+}
+
 bool c_MyApp::AutoplayHolds(int action, int player) const {
-    return m_autoplay != 0 && player == 0 && action == kActFire1 && m_autoFire != 0;
+    return AutoplaySteers(0, player) && action == kActFire1 && m_autoFire != 0;
 }
 
 bool c_MyApp::AutoplayOpen(int c, int r) const {

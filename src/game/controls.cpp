@@ -72,13 +72,13 @@ bool any_pad(const Array<int>& pad, const int* entries) {
 
 float c_MyApp::p_StickX(int stick, int player) {
     if (player < 0) return 0;
-    if (m_autoplay != 0 && player == 0 && stick == 0) return m_autoStickX;
+    if (AutoplaySteers(stick, player)) return m_autoStickX;
     return kv_input_JoyX(stick, player);
 }
 
 float c_MyApp::p_StickY(int stick, int player) {
     if (player < 0) return 0;
-    if (m_autoplay != 0 && player == 0 && stick == 0) return m_autoStickY;
+    if (AutoplaySteers(stick, player)) return m_autoStickY;
     float y = kv_input_JoyY(stick, player);
     return m_settings[kSetLeftStickY + stick] != 0 ? y : -y;
 }

@@ -132,6 +132,32 @@ TEST_F(Autoplay, ALostGameEndsThroughGameOverAndEntersItsScore) {
     EXPECT_GT(host->saves, savesBefore) << "the tables are stored";
 }
 
+// The pause menu is the player's: while it shows, the autoplayer holds nothing, so the keys
+// that resume work and the column stands still.
+TEST_F(Autoplay, LetsGoOfTheControlsWhilePaused) {
+    app->m_autoplay = 1;
+    app->m_difficulty = 2;
+    app->m_gameState = kStateStartGame;
+    host->SetFrame(101);
+    host->Frames(400);
+    ASSERT_EQ(app->m_gameState, kStatePlay);
+    host->KeyDown(kKeyEscape);
+    host->Frame();
+    host->KeyUp(kKeyEscape);
+    host->Frames(30);
+    ASSERT_EQ(app->m_paused, 1);
+    EXPECT_EQ(app->p_StickX(0, 0), 0);
+    EXPECT_EQ(app->p_StickY(0, 0), 0);
+    EXPECT_EQ(app->p_PlayKey(kActFire1, 1, 0), 0);
+    host->KeyDown(kKeyEscape);
+    host->Frame();
+    host->KeyUp(kKeyEscape);
+    host->Frames(20);
+    EXPECT_EQ(app->m_paused, 0) << "back resumes the game";
+    app->m_autoplay = 0;
+    app->m_gameState = kStateMenu;
+}
+
 // The renderer's draw calls for one frame, rendered without a GPU.
 int draw_calls(HeadlessGameHost* host) {
     const bool gpu = kv_graphics_device->gpuEnabled;
