@@ -18,15 +18,19 @@
 #include "audio/sound_fixtures.h"
 
 unsigned char* SoundFileHost::LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) {
-    last_path = path;
     String lower = path.ToLower();
     bool wav = lower.EndsWith(String(".wav"));
     if (!wav && !lower.EndsWith(String(".ogg"))) return nullptr;
-    FILE* file = std::fopen(path.ToCString(), "rb");
+    FILE* file = OpenFile(path, String("rb"));
     if (!file) return nullptr;
     unsigned char* data = wav ? LoadWAV(file, length, channels, format, hertz) : LoadOGG(file, length, channels, format, hertz);
     std::fclose(file);
     return data;
+}
+
+String SoundFileHost::PathToFilePath(String path) {
+    last_path = path;
+    return path;
 }
 
 void use_openal(const std::string& driver, const std::string& config_text) {
@@ -130,6 +134,15 @@ double Recording::onset(int level) const {
 }
 
 void sleep_ms(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+void run_updates(gxtkAudio* audio, int milliseconds) {
+    const double start = now_seconds();
+    for (int update = 1; seconds_since(start) * 1000 < milliseconds; ++update) {
+        audio->PumpMusic();
+        const double due = start + update / 60.0;
+        if (due > now_seconds()) sleep_ms(int((due - now_seconds()) * 1000));
+    }
+}
 
 double now_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

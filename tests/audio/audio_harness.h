@@ -16,6 +16,8 @@
 class SoundFileHost : public KvGame {
 public:
     unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;
+    // Every file the device opens, a sound or a streamed tune, is named through here.
+    String PathToFilePath(String path) override;
     String last_path;  // the path of the latest request, as the device passed it on
 };
 
@@ -50,5 +52,7 @@ struct Recording {
 Recording read_recording(const std::string& path);
 
 void sleep_ms(int milliseconds);
+// Real time passing as in the game's loop: the music pumped 60 times a second.
+void run_updates(gxtkAudio* audio, int milliseconds);
 double seconds_since(double start);
 double now_seconds();

@@ -190,7 +190,7 @@ TEST(DeviceOutput, MusicLoopsWhenAskedTo) {
         Recorded heard = record([&](gxtkAudio* audio, Timeline* timeline) {
             timeline->start();
             CHILD_CHECK(audio->PlayMusic(String(jingle_path().c_str()), c.flags) == 0);
-            sleep_ms(800);
+            run_updates(audio, 800);
             CHILD_CHECK(audio->MusicState() == (c.heard_after_its_end ? kChannelPlaying : kChannelStopped));
         });
         ASSERT_GE(heard.onset, 0) << "nothing was heard";
