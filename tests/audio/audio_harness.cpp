@@ -1,6 +1,7 @@
-// The device tests' host, child processes, OpenAL set-up and wave-file reading.
+// The device tests' host, child processes, OpenAL set-up, recorded scripts and wave-file reading.
 #include "audio/audio_harness.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -38,6 +40,11 @@ void use_openal(const std::string& driver, const std::string& config_text) {
     write_file(config, Bytes(config_text.begin(), config_text.end()));
     setenv("ALSOFT_CONF", config.c_str(), 1);
     setenv("ALSOFT_DRIVERS", driver.c_str(), 1);
+}
+
+void use_wave_output(const std::string& file) {
+    use_openal("wave", "[general]\nchannels=stereo\nsample-type=int16\nfrequency=48000\nperiod_size=480\n"
+                       "[wave]\nfile=" + file + "\n");
 }
 
 ChildRun run_in_child(const std::function<void()>& body) {
@@ -149,3 +156,32 @@ double now_seconds() {
 }
 
 double seconds_since(double start) { return now_seconds() - start; }
+
+Recorded record(const std::function<void(gxtkAudio*, Timeline*)>& script) {
+    static int runs = 0;
+    std::string output = temp_path("heard-" + std::to_string(++runs) + ".wav");
+    ChildRun run = run_in_child([&] {
+        use_wave_output(output);
+        SoundFileHost host;
+        gxtkAudio* audio = new gxtkAudio();
+        CHILD_CHECK(audio->alcContext != nullptr);
+        Timeline timeline;
+        script(audio, &timeline);
+        audio->Close();
+    });
+    Recorded out;
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 1 && line[0] == '@') {
+            std::istringstream fields(line.substr(1));
+            std::string name;
+            double seconds;
+            fields >> name >> seconds;
+            out.marks[name] = seconds;
+        }
+    }
+    out.sound = read_recording(output);
+    out.onset = out.sound.onset(200);
+    return out;
+}
