@@ -3,32 +3,11 @@
 // each measured frame is as busy as the first. Also counts the heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "allocation_count.h"
 #include "test_host.h"
-
-// Every heap allocation of the process passes through here, the C++ ones included.
-namespace {
-std::atomic<long> allocations{0};
-}
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-extern "C" void* malloc(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* old, size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(old, size);
-}
 
 namespace {
 
@@ -103,9 +82,9 @@ void BM_PlayFrame(benchmark::State& state) {
         state.PauseTiming();
         restore(app, start);
         state.ResumeTiming();
-        const long before = allocations.load(std::memory_order_relaxed);
+        const long before = allocations_so_far();
         app->p_Game();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += allocations_so_far() - before;
         ++frames;
         drawn = app->m_drawCount / kDrawRecordSize;
     }
@@ -128,9 +107,9 @@ void BM_AutoplayedUpdates(benchmark::State& state) {
     host.Frames(kWarmUp);
     long allocated = 0;
     for (auto _ : state) {
-        const long before = allocations.load(std::memory_order_relaxed);
+        const long before = allocations_so_far();
         host.Frame();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += allocations_so_far() - before;
     }
     state.counters["allocations"] = static_cast<double>(allocated);
     state.counters["still_playing"] = app->m_gameState == kStatePlay ? 1 : 0;
