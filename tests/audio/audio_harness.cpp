@@ -47,6 +47,19 @@ void use_wave_output(const std::string& file) {
                        "[wave]\nfile=" + file + "\n");
 }
 
+const NullOutput& null_output() {
+    static const NullOutput output = [] {
+        use_openal("null");
+        NullOutput opened;
+        opened.host = new SoundFileHost;
+        opened.audio = new gxtkAudio();
+        // The roots are queued once their globals have their values.
+        gc_mark();
+        return opened;
+    }();
+    return output;
+}
+
 ChildRun run_in_child(const std::function<void()>& body) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe");

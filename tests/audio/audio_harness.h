@@ -29,6 +29,14 @@ void use_openal(const std::string& driver, const std::string& config_text = "");
 // The wave-file output into `file`: 48 kHz 16-bit stereo, mixed 10 ms at a time.
 void use_wave_output(const std::string& file);
 
+// One device per test process on OpenAL Soft's null output, made on first use, with the host
+// it opens files through and the collector's roots queued as at start-up.
+struct NullOutput {
+    SoundFileHost* host = nullptr;
+    gxtkAudio* audio = nullptr;
+};
+const NullOutput& null_output();
+
 // Runs body in a forked child with its standard output captured. The child ends with exit
 // code 0 when body returns; child_check ends it with 1 and says why on standard error.
 struct ChildRun {

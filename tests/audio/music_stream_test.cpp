@@ -153,11 +153,8 @@ TEST(MusicStreamOutput, TuneThatRanDryCarriesOnWhereItStopped) {
 class MusicStreamState : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        use_openal("null");
-        host = new SoundFileHost;
-        audio = new gxtkAudio();
+        audio = null_output().audio;
         ASSERT_NE(audio->alcContext, nullptr);
-        gc_mark();
         tune_path = write_tune("state.ogg", 3.0);
     }
 
@@ -171,12 +168,10 @@ protected:
         return value;
     }
 
-    static SoundFileHost* host;
     static gxtkAudio* audio;
     static std::string tune_path;
 };
 
-SoundFileHost* MusicStreamState::host;
 gxtkAudio* MusicStreamState::audio;
 std::string MusicStreamState::tune_path;
 
