@@ -221,6 +221,8 @@ void gxtkAudio::PlaySample(gxtkSample* sample, int channel, int flags) {
     flush_pending_deletions(this);
     ALuint source = chan->AL_Source();
     if (!source) return;
+    // A sample cuts off whatever the channel played, a streamed tune included.
+    if (channel == kAudioMusicChannel) music.stop(source);
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, ALint(sample->buffer));
     alSourcei(source, AL_LOOPING, flags ? AL_TRUE : AL_FALSE);
