@@ -4,11 +4,7 @@
 // WAV music beside streamed music, and the memory a playing tune holds.
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#else
 #include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <iterator>
@@ -199,7 +195,8 @@ TEST_F(MusicStreamState, RefusedTuneReturnsMinusOneAndLeavesNoMusic) {
     const RefusedTune cases[] = {
         {"missing.ogg", false, {}},
         {"empty.ogg", true, {}},
-        {"wave-inside.ogg", true, wave_file({.channels = 1, .bits = 16, .hertz = kRate}, sine_pcm16(2205, 1, 440, kRate, 0.5f))},
+        {"wave-inside.ogg", true,
+         wave_file({.channels = 1, .bits = 16, .hertz = kRate}, sine_pcm16(2205, 1, 440, kRate, 0.5f))},
         {"first-page-only.ogg", true, first_bytes(good, 58)},
         {"setup-cut-short.ogg", true, first_bytes(good, 400)},
     };
@@ -242,6 +239,11 @@ TEST_F(MusicStreamState, WavMusicPlaysFromASampleAndOggMusicTakesTheSourceBack) 
     EXPECT_EQ(music_source(AL_BUFFERS_QUEUED), 1);
     EXPECT_EQ(audio->MusicState(), kChannelPlaying);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's allocator stands in for the C library's, whose counts then stay still.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 // Bytes allocated and not yet freed, by every thread, OpenAL's buffer storage included.
 long long heap_in_use() {
