@@ -62,7 +62,7 @@ void c_GameDelegate::ResumeGame() {
 void c_GameDelegate::UpdateGame() {
     kv_app_ValidateDeviceWindow(true);
     // Before the app's update: a tune that update starts has decoded its first buffer already,
-    // so no update decodes more than one. Apps run without an audio device in some tests.
+    // so no update decodes more than one. The app framework's tests run with no audio device.
     if (audio) audio->PumpMusic();
     input->p_BeginUpdate();
     kv_app__app->p_OnUpdate();

@@ -48,7 +48,8 @@ public:
     // dry between two pumps; that is not the end, and the next pump restarts it.
     bool ended(ALuint source) const;
 
-    // Decoded samples held: the ring's buffers inside OpenAL and the decode scratch.
+    // Decoded samples held at most: the ring's buffers inside OpenAL, each no larger than the
+    // decode scratch, and the scratch.
     size_t decoded_bytes() const;
     // Those and the tune's file bytes and decoder tables: all the memory a playing tune holds.
     size_t held_bytes() const;

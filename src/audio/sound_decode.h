@@ -20,8 +20,8 @@ unsigned char* LoadWAVFromMemory(const unsigned char* bytes, size_t size, int* l
 
 struct stb_vorbis;
 
-// An Ogg Vorbis file decoded a piece at a time, so that music needs only the pieces about to
-// be heard: the file's bytes are read once and kept (compressed, a fifteenth of the decoded size),
+// An Ogg Vorbis file decoded a piece at a time, so that music holds only the pieces about to
+// be heard: the file's bytes are read once and kept (the shipped tunes compress to a fifteenth),
 // checked as LoadOGG checks them, and nothing is allocated after open.
 class VorbisStream {
 public:
