@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "counting_malloc.h"
+#include "allocation_count.h"
 #include "test_host.h"
 
 namespace {
@@ -82,9 +82,9 @@ void BM_PlayFrame(benchmark::State& state) {
         state.PauseTiming();
         restore(app, start);
         state.ResumeTiming();
-        const long before = heap_allocations();
+        const long before = allocations_so_far();
         app->p_Game();
-        allocated += heap_allocations() - before;
+        allocated += allocations_so_far() - before;
         ++frames;
         drawn = app->m_drawCount / kDrawRecordSize;
     }
@@ -107,9 +107,9 @@ void BM_AutoplayedUpdates(benchmark::State& state) {
     host.Frames(kWarmUp);
     long allocated = 0;
     for (auto _ : state) {
-        const long before = heap_allocations();
+        const long before = allocations_so_far();
         host.Frame();
-        allocated += heap_allocations() - before;
+        allocated += allocations_so_far() - before;
     }
     state.counters["allocations"] = static_cast<double>(allocated);
     state.counters["still_playing"] = app->m_gameState == kStatePlay ? 1 : 0;

@@ -51,6 +51,7 @@ function(tolvane_bench name)
   endif()
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endfunction()
 
 # tolvane_fuzzer(NAME SOURCES <files> LIBS <targets>)

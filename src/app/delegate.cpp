@@ -1,6 +1,6 @@
-// The delegate turns the host's events into the app's hooks: it brackets each update with the
-// input device's begin and end, each render with the renderer's frame and the drawing API's
-// per-frame reset, and turns the close and back keys into the app's close and back hooks.
+// The delegate turns the host's events into the app's hooks: it pumps the music and brackets
+// each update with the input device's begin and end, each render with the renderer's frame and
+// the drawing API's per-frame reset, and turns the close and back keys into the app's hooks.
 #include "app/delegate.h"
 
 #include "audio/device.h"
@@ -61,6 +61,9 @@ void c_GameDelegate::ResumeGame() {
 
 void c_GameDelegate::UpdateGame() {
     kv_app_ValidateDeviceWindow(true);
+    // Before the app's update: a tune that update starts has decoded its first buffer already,
+    // so no update decodes more than one. The app framework's tests run with no audio device.
+    if (audio) audio->PumpMusic();
     input->p_BeginUpdate();
     kv_app__app->p_OnUpdate();
     input->p_EndUpdate();

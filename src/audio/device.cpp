@@ -1,6 +1,6 @@
 // The audio device over OpenAL: opening it (or carrying on silently), the channel state
-// machine, sources borrowed from idle effect channels when OpenAL grants no more, and buffer
-// deletion deferred until no source holds the buffer.
+// machine, sources borrowed from idle effect channels when OpenAL grants no more, buffer
+// deletion deferred until no source holds the buffer, and music streamed or loaded whole.
 #include "audio/device.h"
 
 #include <unistd.h>
@@ -28,13 +28,6 @@ pid_t device_owner = 0;
 
 gc_roots roots([] { gc_mark_q(gxtkAudio::audio); });
 
-// A failed query (no context) reads as stopped, so nothing waits on a source that is gone.
-ALint source_state(ALuint source) {
-    ALint state = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    return state;
-}
-
 // Channel numbers come from the game unchecked; anything outside the 33 records is ignored.
 gxtkChannel* channel_at(gxtkAudio* audio, int channel) {
     return channel >= 0 && channel < kAudioChannels ? &audio->channels[channel] : nullptr;
@@ -48,12 +41,32 @@ ALenum buffer_format(int format, int channels) {
     return 0;
 }
 
+// OpenAL would take such samples and keep them silent: they are refused where the reason is
+// still known, with one line saying why. stdio locks the stream, so this may run off the main
+// thread.
+void report_unplayable(String path, int format, int channels) {
+    std::fprintf(stderr, "%s: %d-bit samples in %d channels cannot be played\n", path.ToCString().c_str(),
+                 8 * format, channels);
+}
+
+bool is_streaming(gxtkAudio* audio, const gxtkChannel* chan) {
+    return chan == &audio->channels[kAudioMusicChannel] && audio->music.is_open();
+}
+
+// A sample has been heard to its end once its source stops. A streamed tune's source also stops
+// whenever it plays out its queue before the next pump refills it, so only the stream can say.
+bool heard_to_the_end(gxtkAudio* audio, gxtkChannel* chan) {
+    if (is_streaming(audio, chan)) return audio->music.ended(chan->source);
+    return source_state(chan->source) == AL_STOPPED;
+}
+
 // OpenAL refuses to delete a buffer a source still holds, so finished sources let go of
 // theirs first and whatever is still refused waits for the next flush.
 void flush_pending_deletions(gxtkAudio* audio) {
     if (pending_deletions.empty()) return;
     for (gxtkChannel& chan : audio->channels) {
-        if (chan.state != kChannelStopped && source_state(chan.source) == AL_STOPPED) {
+        // A streamed tune's source holds only the stream's ring, which the stream takes back.
+        if (chan.state != kChannelStopped && !is_streaming(audio, &chan) && source_state(chan.source) == AL_STOPPED) {
             alSourcei(chan.source, AL_BUFFER, 0);
         }
     }
@@ -132,6 +145,7 @@ gxtkAudio::gxtkAudio() {
     // Positions only give a direction (the pan); distance never attenuates.
     alDistanceModel(AL_NONE);
     channels[kAudioMusicChannel].AL_Source();
+    music.create_ring();
     // The quit closes whichever device is the current one, so the first device's step serves all.
     if (device_owner == 0) kvAddOrderlyExitStep(close_device);
     device_owner = getpid();
@@ -147,6 +161,7 @@ void gxtkAudio::Close() {
         }
         chan = gxtkChannel();
     }
+    music.delete_ring();
     while (!samples_with_buffers.empty()) discard_buffer(samples_with_buffers.back());
     flush_pending_deletions(this);
     alcMakeContextCurrent(nullptr);
@@ -188,11 +203,7 @@ bool gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, String path) {
     if (!data) return false;
     ALenum al_format = buffer_format(format, channel_count);
     if (!al_format) {
-        // OpenAL would take such a buffer and keep it empty, a sound that never plays: refuse
-        // it here, where the reason is still known, with one line saying why. stdio locks the
-        // stream, so this may run off the main thread.
-        std::fprintf(stderr, "%s: %d-bit samples in %d channels cannot be played\n", path.ToCString().c_str(),
-                     8 * format, channel_count);
+        report_unplayable(path, format, channel_count);
         std::free(data);
         return false;
     }
@@ -210,6 +221,8 @@ void gxtkAudio::PlaySample(gxtkSample* sample, int channel, int flags) {
     flush_pending_deletions(this);
     ALuint source = chan->AL_Source();
     if (!source) return;
+    // A sample cuts off whatever the channel played, a streamed tune included.
+    if (channel == kAudioMusicChannel) music.stop(source);
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, ALint(sample->buffer));
     alSourcei(source, AL_LOOPING, flags ? AL_TRUE : AL_FALSE);
@@ -221,7 +234,10 @@ void gxtkAudio::PlaySample(gxtkSample* sample, int channel, int flags) {
 
 void gxtkAudio::StopChannel(int channel) {
     gxtkChannel* chan = channel_at(this, channel);
-    if (!chan || chan->state == kChannelStopped) return;
+    if (!chan) return;
+    // Even a tune that has ended on its own still holds its file's bytes until now.
+    if (channel == kAudioMusicChannel) music.stop(chan->source);
+    if (chan->state == kChannelStopped) return;
     alSourceStop(chan->source);
     chan->state = kChannelStopped;
 }
@@ -229,7 +245,7 @@ void gxtkAudio::StopChannel(int channel) {
 void gxtkAudio::PauseChannel(int channel) {
     gxtkChannel* chan = channel_at(this, channel);
     if (!chan || chan->state != kChannelPlaying) return;
-    if (source_state(chan->source) == AL_STOPPED) {
+    if (heard_to_the_end(this, chan)) {
         chan->state = kChannelStopped;
         return;
     }
@@ -240,14 +256,18 @@ void gxtkAudio::PauseChannel(int channel) {
 void gxtkAudio::ResumeChannel(int channel) {
     gxtkChannel* chan = channel_at(this, channel);
     if (!chan || chan->state != kChannelPaused) return;
-    alSourcePlay(chan->source);
+    if (is_streaming(this, chan)) {
+        music.play(chan->source);
+    } else {
+        alSourcePlay(chan->source);
+    }
     chan->state = kChannelPlaying;
 }
 
 int gxtkAudio::ChannelState(int channel) {
     gxtkChannel* chan = channel_at(this, channel);
     if (!chan) return kChannelStopped;
-    if (chan->state == kChannelPlaying && source_state(chan->source) == AL_STOPPED) chan->state = kChannelStopped;
+    if (chan->state == kChannelPlaying && heard_to_the_end(this, chan)) chan->state = kChannelStopped;
     return chan->state;
 }
 
@@ -267,9 +287,33 @@ void gxtkAudio::SetRate(int channel, float rate) {
 
 int gxtkAudio::PlayMusic(String path, int flags) {
     StopMusic();
-    gxtkSample* sample = LoadSample(path);
-    if (!sample) return -1;
-    PlaySample(sample, kAudioMusicChannel, flags);
+    // WAV music (the game ships none) still loads whole into a sample, and the sample loader
+    // refuses any name that is neither WAV nor Ogg.
+    if (!path.ToLower().EndsWith(String(".ogg"))) {
+        gxtkSample* sample = LoadSample(path);
+        if (!sample) return -1;
+        PlaySample(sample, kAudioMusicChannel, flags);
+        return 0;
+    }
+    FILE* file = KvGame::_game ? KvGame::_game->OpenFile(path, String("rb")) : nullptr;
+    if (!file) return -1;
+    const bool opened = music.open(file, flags != 0);
+    std::fclose(file);
+    if (!opened) return -1;
+    if (!buffer_format(2, music.channels())) {
+        report_unplayable(path, 2, music.channels());
+        music.stop(0);
+        return -1;
+    }
+    gxtkChannel& chan = channels[kAudioMusicChannel];
+    // Without a device the tune counts as started, as a loaded sample does, and nothing plays.
+    if (!music.start(chan.source)) {
+        music.stop(0);
+        return 0;
+    }
+    gc_assign(chan.sample, static_cast<gxtkSample*>(nullptr));
+    chan.flags = flags;
+    chan.state = kChannelPlaying;
     return 0;
 }
 
@@ -282,3 +326,13 @@ void gxtkAudio::ResumeMusic() { ResumeChannel(kAudioMusicChannel); }
 int gxtkAudio::MusicState() { return ChannelState(kAudioMusicChannel); }
 
 void gxtkAudio::SetMusicVolume(float volume) { SetVolume(kAudioMusicChannel, volume); }
+
+void gxtkAudio::PumpMusic() {
+    gxtkChannel& chan = channels[kAudioMusicChannel];
+    // A one-shot tune heard to its end is stopped, which lets go of its bytes at once.
+    if (music.ended(chan.source)) {
+        StopMusic();
+    } else {
+        music.pump(chan.source, chan.state == kChannelPlaying);
+    }
+}

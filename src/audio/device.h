@@ -1,11 +1,12 @@
 // The audio device: OpenAL's device and context, 32 sound-effect channels and one music
-// channel with lazily obtained sources, the samples that hold OpenAL buffers, and the deferred
-// deletion of buffers that a source may still be holding.
+// channel with lazily obtained sources, the samples that hold OpenAL buffers, the deferred
+// deletion of buffers that a source may still be holding, and the stream that feeds the music.
 #pragma once
 
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include "audio/music_stream.h"
 #include "runtime/gc.h"
 #include "runtime/string.h"
 
@@ -50,6 +51,8 @@ public:
     ALCdevice* alcDevice = nullptr;
     ALCcontext* alcContext = nullptr;
     gxtkChannel channels[kAudioChannels];
+    // Ogg Vorbis music plays through it; WAV music loads whole into a sample as effects do.
+    MusicStream music;
 
     // The device most recently constructed; there is one per program.
     static gxtkAudio* audio;
@@ -77,10 +80,14 @@ public:
     virtual void SetPan(int channel, float pan);
     virtual void SetRate(int channel, float rate);
     // 0 when the music started, -1 when the file could not be loaded (the old music is stopped).
+    // Any non-zero flags loop it.
     virtual int PlayMusic(String path, int flags);
     virtual void StopMusic();
     virtual void PauseMusic();
     virtual void ResumeMusic();
     virtual int MusicState();
     virtual void SetMusicVolume(float volume);
+    // Once per update: refills the music's next buffer, restarts a tune that ran dry and lets
+    // go of one that has ended. Decodes one buffer at most, so it never holds the update up.
+    virtual void PumpMusic();
 };

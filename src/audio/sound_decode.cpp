@@ -1,7 +1,7 @@
 // The WAVE reader (a bounds-checked chunk walk over the file's bytes) and the Ogg Vorbis
-// decoder (stb_vorbis over the file's bytes, frame by frame into a doubling block). The chunk
-// sizes, comment lengths and codebook sizes a file declares are checked against the bytes it
-// really holds before anything is allocated or read for them.
+// stream (stb_vorbis over the file's bytes, a piece at a time: all at once for a sound, as it
+// plays for music). The chunk sizes, comment lengths and codebook sizes a file declares are
+// checked against the bytes it really holds before anything is allocated or read for them.
 #include "audio/sound_decode.h"
 
 #include <climits>
@@ -287,54 +287,6 @@ unsigned char* read_rest(FILE* file, size_t* size) {
     return bytes;
 }
 
-// Decodes a whole Ogg Vorbis stream held in memory, frame by frame into a doubling block.
-unsigned char* decode_vorbis(const unsigned char* bytes, int size, int* length, int* channels, int* format,
-                             int* hertz) {
-    int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes, size, &error, nullptr);
-    if (!vorbis) return nullptr;
-    stb_vorbis_info stream = stb_vorbis_get_info(vorbis);
-    // The rate travels as an int, and a stream of no (or a negative) rate cannot be played.
-    const bool rate_ok = stream.sample_rate > 0 && stream.sample_rate <= unsigned(INT_MAX);
-    const size_t c = stream.channels > 0 && rate_ok ? size_t(stream.channels) : 0;
-    const size_t step = c * 4096;
-
-    size_t room = step, used = 0;
-    short* samples = c ? static_cast<short*>(std::malloc(room * sizeof(short))) : nullptr;
-    bool ok = samples != nullptr;
-    while (ok) {
-        if (used + step > room) {
-            // Sizes travel as ints (frame counts, byte counts for OpenAL): stop well short.
-            ok = room <= INT_MAX / 4;
-            if (!ok) break;
-            room *= 2;
-            auto* grown = static_cast<short*>(std::realloc(samples, room * sizeof(short)));
-            ok = grown != nullptr;
-            if (!ok) break;
-            samples = grown;
-        }
-        int frames = stb_vorbis_get_frame_short_interleaved(vorbis, int(c), samples + used, int(room - used));
-        if (frames == 0) break;
-        used += size_t(frames) * c;
-    }
-    stb_vorbis_close(vorbis);
-    if (!ok) {
-        std::free(samples);
-        return nullptr;
-    }
-
-    // Shrinking never fails in practice, but when it does the larger block is still good.
-    auto* block = static_cast<short*>(std::realloc(samples, used ? used * sizeof(short) : 1));
-    if (!block) block = samples;
-    DecodedInfo info;
-    info.length = int(used / c);
-    info.channels = int(c);
-    info.format = 2;
-    info.hertz = int(stream.sample_rate);
-    publish(info, length, channels, format, hertz);
-    return reinterpret_cast<unsigned char*>(block);
-}
-
 }  // namespace
 
 unsigned char* LoadWAVFromMemory(const unsigned char* bytes, size_t size, int* length, int* channels, int* format,
@@ -356,13 +308,92 @@ unsigned char* LoadWAV(FILE* file, int* length, int* channels, int* format, int*
     return block;
 }
 
-unsigned char* LoadOGG(FILE* file, int* length, int* channels, int* format, int* hertz) {
+VorbisStream::~VorbisStream() { close(); }
+
+bool VorbisStream::open(FILE* file) {
+    close();
     size_t size;
     unsigned char* bytes = read_rest(file, &size);
-    if (!bytes) return nullptr;
-    unsigned char* block = size <= INT_MAX && comment_lengths_fit(bytes, size) && codebooks_fit(bytes, size)
-                               ? decode_vorbis(bytes, int(size), length, channels, format, hertz)
-                               : nullptr;
-    std::free(bytes);
-    return block;
+    if (!bytes) return false;
+    int error = 0;
+    stb_vorbis* vorbis = size <= INT_MAX && comment_lengths_fit(bytes, size) && codebooks_fit(bytes, size)
+                             ? stb_vorbis_open_memory(bytes, int(size), &error, nullptr)
+                             : nullptr;
+    stb_vorbis_info stream = vorbis ? stb_vorbis_get_info(vorbis) : stb_vorbis_info{};
+    // The rate travels as an int, and a stream of no (or a negative) rate cannot be played.
+    if (!vorbis || stream.channels <= 0 || stream.sample_rate == 0 || stream.sample_rate > unsigned(INT_MAX)) {
+        if (vorbis) stb_vorbis_close(vorbis);
+        std::free(bytes);
+        return false;
+    }
+    bytes_ = bytes;
+    size_ = size;
+    vorbis_ = vorbis;
+    channels_ = stream.channels;
+    hertz_ = int(stream.sample_rate);
+    return true;
+}
+
+void VorbisStream::close() {
+    if (vorbis_) stb_vorbis_close(vorbis_);
+    std::free(bytes_);
+    vorbis_ = nullptr;
+    bytes_ = nullptr;
+    size_ = 0;
+    channels_ = hertz_ = 0;
+}
+
+int VorbisStream::read(short* out, int frames) {
+    if (!vorbis_ || frames <= 0) return 0;
+    return stb_vorbis_get_samples_short_interleaved(vorbis_, channels_, out, frames * channels_);
+}
+
+bool VorbisStream::rewind() { return vorbis_ && stb_vorbis_seek_start(vorbis_); }
+
+size_t VorbisStream::held_bytes() const {
+    if (!vorbis_) return 0;
+    // The decoder's tables come from malloc as it opens and do not grow while it decodes.
+    return size_ + stb_vorbis_get_info(vorbis_).setup_memory_required;
+}
+
+// Read into a doubling block, a step at a time, until the stream gives less than was asked.
+unsigned char* LoadOGG(FILE* file, int* length, int* channels, int* format, int* hertz) {
+    VorbisStream stream;
+    if (!stream.open(file)) return nullptr;
+    const size_t c = size_t(stream.channels());
+    const size_t step = c * 4096;
+    size_t room = step, used = 0;
+    short* samples = static_cast<short*>(std::malloc(room * sizeof(short)));
+    bool ok = samples != nullptr;
+    while (ok) {
+        if (used + step > room) {
+            // Sizes travel as ints (frame counts, byte counts for OpenAL): stop well short.
+            ok = room <= INT_MAX / 4;
+            if (!ok) break;
+            room *= 2;
+            auto* grown = static_cast<short*>(std::realloc(samples, room * sizeof(short)));
+            ok = grown != nullptr;
+            if (!ok) break;
+            samples = grown;
+        }
+        const int wanted = int((room - used) / c);
+        const int frames = stream.read(samples + used, wanted);
+        used += size_t(frames) * c;
+        if (frames < wanted) break;
+    }
+    if (!ok) {
+        std::free(samples);
+        return nullptr;
+    }
+
+    // Shrinking never fails in practice, but when it does the larger block is still good.
+    auto* block = static_cast<short*>(std::realloc(samples, used ? used * sizeof(short) : 1));
+    if (!block) block = samples;
+    DecodedInfo info;
+    info.length = int(used / c);
+    info.channels = int(c);
+    info.format = 2;
+    info.hertz = stream.hertz();
+    publish(info, length, channels, format, hertz);
+    return reinterpret_cast<unsigned char*>(block);
 }

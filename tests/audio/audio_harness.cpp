@@ -1,6 +1,7 @@
-// The device tests' host, child processes, OpenAL set-up and wave-file reading.
+// The device tests' host, child processes, OpenAL set-up, recorded scripts and wave-file reading.
 #include "audio/audio_harness.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -18,15 +20,19 @@
 #include "audio/sound_fixtures.h"
 
 unsigned char* SoundFileHost::LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) {
-    last_path = path;
     String lower = path.ToLower();
     bool wav = lower.EndsWith(String(".wav"));
     if (!wav && !lower.EndsWith(String(".ogg"))) return nullptr;
-    FILE* file = std::fopen(path.ToCString(), "rb");
+    FILE* file = OpenFile(path, String("rb"));
     if (!file) return nullptr;
     unsigned char* data = wav ? LoadWAV(file, length, channels, format, hertz) : LoadOGG(file, length, channels, format, hertz);
     std::fclose(file);
     return data;
+}
+
+String SoundFileHost::PathToFilePath(String path) {
+    last_path = path;
+    return path;
 }
 
 void use_openal(const std::string& driver, const std::string& config_text) {
@@ -34,6 +40,24 @@ void use_openal(const std::string& driver, const std::string& config_text) {
     write_file(config, Bytes(config_text.begin(), config_text.end()));
     setenv("ALSOFT_CONF", config.c_str(), 1);
     setenv("ALSOFT_DRIVERS", driver.c_str(), 1);
+}
+
+void use_wave_output(const std::string& file) {
+    use_openal("wave", "[general]\nchannels=stereo\nsample-type=int16\nfrequency=48000\nperiod_size=480\n"
+                       "[wave]\nfile=" + file + "\n");
+}
+
+const NullOutput& null_output() {
+    static const NullOutput output = [] {
+        use_openal("null");
+        NullOutput opened;
+        opened.host = new SoundFileHost;
+        opened.audio = new gxtkAudio();
+        // The roots are queued once their globals have their values.
+        gc_mark();
+        return opened;
+    }();
+    return output;
 }
 
 ChildRun run_in_child(const std::function<void()>& body) {
@@ -131,8 +155,46 @@ double Recording::onset(int level) const {
 
 void sleep_ms(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
+void run_updates(gxtkAudio* audio, int milliseconds) {
+    const double start = now_seconds();
+    for (int update = 1; seconds_since(start) * 1000 < milliseconds; ++update) {
+        audio->PumpMusic();
+        const double due = start + update / 60.0;
+        if (due > now_seconds()) sleep_ms(int((due - now_seconds()) * 1000));
+    }
+}
+
 double now_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 double seconds_since(double start) { return now_seconds() - start; }
+
+Recorded record(const std::function<void(gxtkAudio*, Timeline*)>& script) {
+    static int runs = 0;
+    std::string output = temp_path("heard-" + std::to_string(++runs) + ".wav");
+    ChildRun run = run_in_child([&] {
+        use_wave_output(output);
+        SoundFileHost host;
+        gxtkAudio* audio = new gxtkAudio();
+        CHILD_CHECK(audio->alcContext != nullptr);
+        Timeline timeline;
+        script(audio, &timeline);
+        audio->Close();
+    });
+    Recorded out;
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 1 && line[0] == '@') {
+            std::istringstream fields(line.substr(1));
+            std::string name;
+            double seconds;
+            fields >> name >> seconds;
+            out.marks[name] = seconds;
+        }
+    }
+    out.sound = read_recording(output);
+    out.onset = out.sound.onset(200);
+    return out;
+}

@@ -6,11 +6,9 @@
 // working program.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <sstream>
 
 #include "audio/audio_harness.h"
 #include "audio/device.h"
@@ -18,10 +16,6 @@
 #include "runtime/errors.h"
 
 namespace {
-
-constexpr double kLoud = 2000;   // RMS of a half-scale tone at the output is about 8000
-constexpr double kSilent = 30;   // OpenAL Soft writes exact zeros when nothing plays
-constexpr double kMargin = 0.08; // seconds allowed for a change to reach the output
 
 const std::string& tone_path() {
     static const std::string path = [] {
@@ -40,57 +34,6 @@ const std::string& jingle_path() {
         return p;
     }();
     return path;
-}
-
-// Times of a script's events in seconds after its first sound started.
-class Timeline {
-public:
-    void start() { begun_ = now_seconds(); }
-    void mark(const std::string& name) { std::printf("@%s %f\n", name.c_str(), seconds_since(begun_)); }
-
-private:
-    double begun_ = 0;
-};
-
-struct Recorded {
-    Recording sound;
-    std::map<std::string, double> marks;
-    double onset = -1;  // when the first sound reached the output, in recording seconds
-
-    double at(const std::string& mark) const { return onset + marks.at(mark); }
-};
-
-// Runs the script against a fresh device writing to a wave file, then reads what was heard.
-Recorded record(const std::function<void(gxtkAudio*, Timeline*)>& script) {
-    static int runs = 0;
-    std::string output = temp_path("heard-" + std::to_string(++runs) + ".wav");
-    tone_path();
-    jingle_path();
-    ChildRun run = run_in_child([&] {
-        use_openal("wave", "[general]\nchannels=stereo\nsample-type=int16\nfrequency=48000\nperiod_size=480\n"
-                           "[wave]\nfile=" + output + "\n");
-        SoundFileHost host;
-        gxtkAudio* audio = new gxtkAudio();
-        CHILD_CHECK(audio->alcContext != nullptr);
-        Timeline timeline;
-        script(audio, &timeline);
-        audio->Close();
-    });
-    Recorded out;
-    EXPECT_EQ(run.exit_code, 0) << run.output;
-    std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.size() > 1 && line[0] == '@') {
-            std::istringstream fields(line.substr(1));
-            std::string name;
-            double seconds;
-            fields >> name >> seconds;
-            out.marks[name] = seconds;
-        }
-    }
-    out.sound = read_recording(output);
-    out.onset = out.sound.onset(200);
-    return out;
 }
 
 gxtkSample* load_or_die(gxtkAudio* audio, const std::string& path) {
@@ -149,7 +92,7 @@ TEST(DeviceOutput, StoppedChannelGoesQuiet) {
     });
     ASSERT_GE(heard.onset, 0) << "nothing was heard";
     EXPECT_GT(heard.sound.rms(heard.onset, heard.at("stopped") - kMargin), kLoud);
-    EXPECT_LT(heard.sound.rms(heard.at("stopped") + kMargin, heard.sound.frames() / double(heard.sound.rate)), kSilent);
+    EXPECT_LT(heard.sound.rms(heard.at("stopped") + kMargin, heard.sound.seconds()), kSilent);
 }
 
 TEST(DeviceOutput, SuspendSilencesAndResumeRestores) {
@@ -190,7 +133,7 @@ TEST(DeviceOutput, MusicLoopsWhenAskedTo) {
         Recorded heard = record([&](gxtkAudio* audio, Timeline* timeline) {
             timeline->start();
             CHILD_CHECK(audio->PlayMusic(String(jingle_path().c_str()), c.flags) == 0);
-            sleep_ms(800);
+            run_updates(audio, 800);
             CHILD_CHECK(audio->MusicState() == (c.heard_after_its_end ? kChannelPlaying : kChannelStopped));
         });
         ASSERT_GE(heard.onset, 0) << "nothing was heard";
@@ -212,8 +155,7 @@ TEST(DeviceOutput, OrderlyQuitFinishesTheRecordingAndClosesTheDevice) {
     const std::string errors = temp_path("quit-stderr.txt");
     tone_path();
     ChildRun run = run_in_child([&] {
-        use_openal("wave", "[general]\nchannels=stereo\nsample-type=int16\nfrequency=48000\nperiod_size=480\n"
-                           "[wave]\nfile=" + output + "\n");
+        use_wave_output(output);
         CHILD_CHECK(std::freopen(errors.c_str(), "w", stderr) != nullptr);
         SoundFileHost host;
         const double opened = now_seconds();
@@ -237,7 +179,7 @@ TEST(DeviceOutput, OrderlyQuitFinishesTheRecordingAndClosesTheDevice) {
     const size_t mark = run.output.find("ran ");
     ASSERT_NE(mark, std::string::npos) << run.output;
     const double ran = std::stod(run.output.substr(mark + 4));
-    const double length = double(heard.frames()) / heard.rate;
+    const double length = heard.seconds();
     EXPECT_GT(length, ran - 0.15) << "everything played until the quit is in the file";
     EXPECT_LT(length, ran + 0.15);
     EXPECT_GT(heard.rms(0.2, 0.5), kLoud) << "and it is the tone that played";

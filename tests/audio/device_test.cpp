@@ -15,12 +15,8 @@ namespace {
 class Device : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        use_openal("null");
-        host = new SoundFileHost;
-        audio = new gxtkAudio();
+        audio = null_output().audio;
         ASSERT_NE(audio->alcContext, nullptr);
-        // As at start-up: the roots are queued once their globals have their values.
-        gc_mark();
         tone_path = temp_path("tone.wav");
         write_file(tone_path, wave_file({.channels = 1, .bits = 16, .hertz = 22050}, sine_pcm16(22050, 1, 440, 22050, 0.5f)));
         blip_path = temp_path("blip.wav");
@@ -48,12 +44,10 @@ protected:
         ASSERT_EQ(source_state(channel), AL_STOPPED);
     }
 
-    static SoundFileHost* host;
     static gxtkAudio* audio;
     static std::string tone_path, blip_path;
 };
 
-SoundFileHost* Device::host;
 gxtkAudio* Device::audio;
 std::string Device::tone_path, Device::blip_path;
 

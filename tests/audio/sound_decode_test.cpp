@@ -1,6 +1,6 @@
 // The sound decoders on files written here: WAVE shapes that must load with their exact
 // samples, broken WAVE files that must give none without reading or allocating past their
-// end, and Ogg Vorbis streams encoded on the spot.
+// end, and Ogg Vorbis streams encoded on the spot, decoded whole or piece by piece.
 #include "audio/sound_decode.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "audio/sound_fixtures.h"
 
@@ -31,11 +32,18 @@ void decode_from_memory(const Bytes& file, Decoded* out) {
 
 using FileLoader = unsigned char* (*)(FILE*, int*, int*, int*, int*);
 
-void decode_from_file(FileLoader load, const Bytes& file, Decoded* out) {
+// A temporary file holding the bytes, to be read from its start.
+FILE* file_holding(const Bytes& bytes) {
     FILE* handle = std::tmpfile();
-    ASSERT_NE(handle, nullptr);
-    if (!file.empty()) std::fwrite(file.data(), 1, file.size(), handle);
+    if (!handle) return nullptr;
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), handle);
     std::rewind(handle);
+    return handle;
+}
+
+void decode_from_file(FileLoader load, const Bytes& file, Decoded* out) {
+    FILE* handle = file_holding(file);
+    ASSERT_NE(handle, nullptr);
     out->data = load(handle, &out->length, &out->channels, &out->format, &out->hertz);
     // The decoders leave the file open for the caller.
     EXPECT_EQ(std::fclose(handle), 0);
@@ -252,6 +260,40 @@ TEST(OggReader, RefusesWhatIsNotOggVorbis) {
         Decoded d;
         decode_from_file(LoadOGG, c.file, &d);
         EXPECT_EQ(d.data, nullptr);
+    }
+}
+
+// Music decodes a buffer's worth at a time and loops by rewinding: pieces of any size must add
+// up to the whole decode, and a rewind must give the first samples again.
+TEST(OggStream, PiecesOfAnySizeAddUpToTheWholeTuneAndRewindRepeatsItsStart) {
+    const Bytes ogg = sine_ogg(22050, 22050, 330, 0.5f);
+    Decoded whole;
+    decode_from_file(LoadOGG, ogg, &whole);
+    ASSERT_NE(whole.data, nullptr);
+    const auto* want = reinterpret_cast<const short*>(whole.data);
+    for (int piece : {1, 333, 4096, 8192, 30000}) {
+        SCOPED_TRACE(piece);
+        FILE* file = file_holding(ogg);
+        ASSERT_NE(file, nullptr);
+        VorbisStream stream;
+        ASSERT_TRUE(stream.open(file));
+        EXPECT_EQ(std::fclose(file), 0) << "the stream keeps the bytes, not the file";
+        EXPECT_EQ(stream.channels(), 1);
+        EXPECT_EQ(stream.hertz(), 22050);
+        EXPECT_GT(stream.held_bytes(), ogg.size());
+
+        std::vector<short> got(size_t(whole.length + piece));
+        int total = 0;
+        for (int frames; (frames = stream.read(got.data() + total, piece)) > 0;) total += frames;
+        EXPECT_EQ(total, whole.length);
+        EXPECT_TRUE(std::equal(want, want + whole.length, got.begin()));
+
+        ASSERT_TRUE(stream.rewind());
+        const int first = stream.read(got.data(), piece);
+        EXPECT_EQ(first, std::min(piece, whole.length));
+        EXPECT_TRUE(std::equal(want, want + first, got.begin()));
+        stream.close();
+        EXPECT_EQ(stream.held_bytes(), 0u);
     }
 }
 

@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "counting_malloc.h"
+#include "allocation_count.h"
 #include "game/globals.h"
 #include "runtime/gc.h"
 #include "test_host.h"
 
 namespace {
 
-constexpr int kEffectsOnly = 2;  // the sound setting "Sound : SFX"
+constexpr int kSoundOff = 0;
 
 class Allocations : public ::testing::Test {
 protected:
@@ -20,13 +20,13 @@ protected:
     c_MyApp* app = nullptr;
     std::string allocating;  // "state@frame" for each frame that allocated
 
-    // Effects play from samples loaded with the level; a tune's start opens and reads its file,
-    // the one load during play, so the tunes are off here.
+    // What is counted is play's own work, so the sound is off: OpenAL allocates inside each
+    // effect it starts, and a tune's start opens and reads its file.
     void SetUp() override {
         host = &HeadlessGameHost::Start();
         app = host->app;
         host->FinishLoading();
-        app->m_settings[kSetSoundMode] = kEffectsOnly;
+        app->m_settings[kSetSoundMode] = kSoundOff;
     }
     void TearDown() override {
         app->m_autoplay = 0;
@@ -38,9 +38,9 @@ protected:
     long CountedFrames(int count) {
         long total = 0;
         for (int i = 0; i < count; ++i) {
-            const long heap = heap_allocations(), objects = gc_object_allocations;
+            const long heap = allocations_so_far(), objects = gc_object_allocations;
             host->Frame();
-            const long made = heap_allocations() - heap + gc_object_allocations - objects;
+            const long made = allocations_so_far() - heap + gc_object_allocations - objects;
             if (made && allocating.size() < 400) allocating += std::to_string(app->m_gameState) + "@" + std::to_string(i) + " ";
             total += made;
         }

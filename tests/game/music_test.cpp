@@ -45,7 +45,7 @@ const std::string& short_piece_build_dir() {
 // The longest run of tenth-seconds below the level, between `from` seconds and the end.
 double longest_quiet(const Recording& heard, double from, double level) {
     double longest = 0, run = 0;
-    for (double t = from; t + 0.1 <= heard.frames() / double(heard.rate); t += 0.1) {
+    for (double t = from; t + 0.1 <= heard.seconds(); t += 0.1) {
         run = heard.rms(t, t + 0.1) < level ? run + 0.1 : 0;
         longest = std::max(longest, run);
     }
@@ -58,8 +58,7 @@ Recording play_heard(int soundMode, double seconds, const std::string& name) {
     const std::string output = temp_path(name + ".wav");
     const std::string buildDir = short_piece_build_dir();
     ChildRun run = run_in_child([&] {
-        use_openal("wave", "[general]\nchannels=stereo\nsample-type=int16\nfrequency=48000\nperiod_size=480\n"
-                           "[wave]\nfile=" + output + "\n");
+        use_wave_output(output);
         setenv("TOLVANE_BUILD_DIR", buildDir.c_str(), 1);
         HeadlessGameHost& host = HeadlessGameHost::Start();
         c_MyApp* app = host.app;
@@ -98,7 +97,7 @@ TEST(Music, WithMusicOffNoMusicIsHeard) {
     // Sound off, run past the moment the level piece would start and end.
     Recording heard = play_heard(0, 6, "music-off");
     ASSERT_GT(heard.frames(), heard.rate * 5);
-    EXPECT_LT(heard.rms(0, heard.frames() / double(heard.rate)), 5);
+    EXPECT_LT(heard.rms(0, heard.seconds()), 5);
     EXPECT_LT(heard.onset(50), 0) << "not one sample rises above the floor";
 }
 
