@@ -3,7 +3,6 @@
 // that leave the game.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -248,18 +247,20 @@ TEST_F(States, FullScreenSwitchUsesTheDesktopSize) {
     host->FinishLoading();
 }
 
+// Ending the program is watched from outside, in a process of its own. The child is started
+// afresh rather than forked from this one: a fork would copy the locks of OpenAL's mixing thread
+// as they were, and the child's exit could wait on one for ever.
 TEST_F(States, F4AndTheCloseKeyEndTheProgramAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (int key : {115, 432}) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            host->KeyDown(key);
-            host->Frame();
-            _exit(3);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << key;
+        EXPECT_EXIT(
+            {
+                host->KeyDown(key);
+                host->Frame();
+                _exit(3);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << key;
     }
 }
 
@@ -274,30 +275,31 @@ void write_saved_state() {
 }
 
 TEST_F(States, F4OrTheCloseButtonDuringAGameRecordsItAndSavesBeforeEnding) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     host->FinishLoading();
     for (int key : {115, 432}) {
         std::remove(saved_state_path().c_str());
-        pid_t pid = fork();
-        if (pid == 0) {
-            kvAddOrderlyExitStep(write_saved_state);
-            app->m_menuRow = 1;
-            app->m_gameState = kStateStartGame;
-            host->Frames(200);
-            if (app->m_gameState != kStatePlay) _exit(4);
-            app->m_score = 3000;
-            host->KeyDown(key);
-            host->Frame();
-            _exit(3);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << key;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << key;
+        EXPECT_EXIT(
+            {
+                kvAddOrderlyExitStep(write_saved_state);
+                app->m_menuRow = 1;
+                app->m_gameState = kStateStartGame;
+                host->Frames(200);
+                if (app->m_gameState != kStatePlay) _exit(4);
+                app->m_score = 3000;
+                host->KeyDown(key);
+                host->Frame();
+                _exit(3);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << key;
 
-        // The next start loads what the quit saved.
+        // The next start loads what the quit saved. (The child started for the second key
+        // passes here too, before its own quit, so this asserts nothing that would stop it.)
         std::ifstream in(saved_state_path());
         const std::string state((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(state.empty()) << key << ": saved before the process ended";
+        EXPECT_FALSE(state.empty()) << key << ": saved before the process ended";
+        if (state.empty()) continue;
         const String kept = host->savedState;
         host->savedState = String(state.c_str());
         app->p_Load();
