@@ -2,7 +2,6 @@
 // game: the box's slide and latches, closing and saving, every row's setting, taps, the music
 // rules, the console's overscan row; pausing, resuming and leaving a game; and the quit prompt.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -51,23 +50,12 @@ std::vector<std::string> saved_fields(const HeadlessGameHost* host) {
     return fields;
 }
 
-// Runs `child` in a forked copy of the test program; gives its exit status, or -1 when it did
-// not exit normally.
-template <class Body>
-int exit_status_of(Body child) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        child();
-        _exit(3);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class Options : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A quit is watched from a freshly started child: a forked one would copy the locks of
+        // OpenAL's mixing thread as they were, and its exit could wait on one for ever.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
         host = &HeadlessGameHost::Start();
         app = host->app;
         host->ShowMenuAtRest();
@@ -379,7 +367,7 @@ TEST_F(Options, ConsoleQuitRowEndsTheProgram) {
     OpenFromMenu();
     host->Frame();
     EXPECT_NE(drawn_text(app, 255, 255, 255).find("Quit"), std::string::npos);
-    EXPECT_EQ(exit_status_of([&] { Activate(7); }), 0);
+    EXPECT_EXIT(Activate(7), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Options, BadgeScreenShowsEveryBadgeAndPagesByKeysAndPointer) {
@@ -628,11 +616,12 @@ TEST_F(Options, QuitPromptEndsTheProgramOnFire2Fire3OrBack) {
     host->Frame();
     EXPECT_EQ(drawn_text(app, 255, 180, 180), "UnexpectedQuit");
     for (int key : {int('K'), int('L'), kKeyEscape}) {
-        EXPECT_EQ(exit_status_of([&] {
-                      host->KeyDown(key);
-                      host->Frame();
-                  }),
-                  0)
+        EXPECT_EXIT(
+            {
+                host->KeyDown(key);
+                host->Frame();
+            },
+            ::testing::ExitedWithCode(0), "")
             << key;
     }
 }

@@ -257,7 +257,6 @@ TEST_F(States, F4AndTheCloseKeyEndTheProgramAtOnce) {
             {
                 host->KeyDown(key);
                 host->Frame();
-                _exit(3);
             },
             ::testing::ExitedWithCode(0), "")
             << key;
@@ -289,7 +288,6 @@ TEST_F(States, F4OrTheCloseButtonDuringAGameRecordsItAndSavesBeforeEnding) {
                 app->m_score = 3000;
                 host->KeyDown(key);
                 host->Frame();
-                _exit(3);
             },
             ::testing::ExitedWithCode(0), "")
             << key;
