@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game and its Debian package and runs every test: the layering check, the whole suite
 # under a virtual X server (the end-to-end tests install that package), the game tests again in
-# shuffled order, the unit tests again with AddressSanitizer and UBSan, the thread tests with
-# ThreadSanitizer, and a short run of every fuzz target. test.sh fuzz runs the fuzz stage alone.
+# shuffled order, the unit tests again with AddressSanitizer and UBSan, a minute of the soak
+# (SOAK_SECONDS) with them, the thread tests with ThreadSanitizer, and a short run of every
+# fuzz target. test.sh fuzz runs the fuzz stage alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export ALSOFT_DRIVERS=null
@@ -57,6 +58,10 @@ else
   stage "unit tests with AddressSanitizer and UBSan"
   TARGET=unit_tests scripts/build.sh build-asan -DTOLVANE_SANITIZE=ON -DTOLVANE_BENCH=OFF
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan -L unit || failed+=("sanitizer tests")
+
+  stage "soak: autoplayed games with the sanitizers for ${SOAK_SECONDS:-60}s"
+  TOLVANE_BUILD_DIR=$PWD/build-asan XDG_DATA_HOME=$PWD/build-asan/test-data-home ASAN_OPTIONS=detect_leaks=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 build-asan/tests/game/game_soak "${SOAK_SECONDS:-60}" || failed+=("soak")
 
   if grep -rqs 'LABELS.*threads' tests; then
     stage "thread tests with ThreadSanitizer"
