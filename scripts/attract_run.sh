@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The real game left alone on its menu under a virtual X server for SECONDS (600 unless given):
+# after half a minute idle it plays demo games by itself. Takes docs/attract.png at 40 s,
+# checks that the resident size at the end is within 5 % of the size at minute 2 and that F4
+# then ends the program with exit code 0. Prints the sizes it compared.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-600}
+
+if [[ -z "${TOLVANE_ATTRACT_DISPLAY:-}" ]]; then
+  TARGET=window_shot scripts/build.sh build
+  cmake --build build --parallel "$(nproc)" --target tolvane data
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" env TOLVANE_ATTRACT_DISPLAY=1 "$0" "$seconds"
+fi
+
+state=$(mktemp -d)
+XDG_DATA_HOME=$state ALSOFT_DRIVERS=null build/tolvane > /dev/null &
+game=$!
+trap 'kill "$game" 2>/dev/null || true; rm -rf "$state"' EXIT
+window=$(xdotool search --sync --name '^Tolvane$' | head -n 1)
+resident_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$game/status"; }
+alive() { kill -0 "$game" 2>/dev/null; }
+
+started=$SECONDS
+sleep 40
+alive || { echo "the game ended by itself"; exit 1; }
+mkdir -p docs
+build/window_shot "$window" docs/attract.png
+echo "docs/attract.png"
+
+early_at=$(( seconds < 120 ? seconds / 3 : 120 ))
+sleep $(( early_at - (SECONDS - started) > 0 ? early_at - (SECONDS - started) : 0 ))
+early=$(resident_kib)
+sleep $(( seconds - (SECONDS - started) > 0 ? seconds - (SECONDS - started) : 0 ))
+alive || { echo "the game ended by itself"; exit 1; }
+late=$(resident_kib)
+echo "resident size: ${early} KiB at ${early_at} s, ${late} KiB at ${seconds} s"
+
+# The game reads held keys, so F4 is held across an update rather than tapped.
+xdotool keydown F4
+sleep 0.2
+xdotool keyup F4 2>/dev/null || true
+status=0
+wait "$game" || status=$?
+trap 'rm -rf "$state"' EXIT
+echo "exit code after F4: $status"
+[[ $status == 0 ]] || exit 1
+if (( late * 100 > early * 105 )); then
+  echo "FAILED: the resident size grew by more than 5 %"
+  exit 1
+fi
+echo "attract mode ran ${seconds} s with a flat resident size"
