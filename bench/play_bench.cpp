@@ -1,122 +1,153 @@
-// The cost of one frame of play on a busy level: a generated cave with the column among many
-// enemies, bullets in flight and floating numbers, every table restored before each frame so
-// each measured frame is as busy as the first. Also counts the heap allocations per frame.
+// Play's cost on frames recorded from a real game: the autoplayer plays a fixed seed to level 6,
+// and the busiest frames it then meets (most draw records) are kept. Each is restored and run
+// again and again: the update (median and worst), the replay of its draw list through the
+// renderer with GL off (draw records and draw calls), and the heap allocations of both.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "allocation_count.h"
+#include "graphics/drawing.h"
+#include "graphics/renderer.h"
 #include "test_host.h"
 
 namespace {
 
-constexpr int kEnemies = 90;
-constexpr int kBullets = 80;
-constexpr int kNumbers = 120;
+constexpr int kSeed = 606;
+constexpr int kFromLevel = 6;
+constexpr int kFramesWatched = 1200;  // the first twenty seconds of play at that level
+constexpr int kFramesKept = 4;
 
+// What one frame of play reads and writes, taken at the start of the frame.
 struct Snapshot {
-    std::vector<float> objects, bullets, particles, vars;
-    float camX, camY;
+    std::vector<float> objects, bullets, particles, vars, grid;
+    float camX = 0, camY = 0;
+    int records = 0;  // draw records the frame made
+
+    void Take(const c_MyApp* app) {
+        objects.assign(&app->m_objects[0], &app->m_objects[0] + kRecordTableLength);
+        bullets.assign(&app->m_bullets[0], &app->m_bullets[0] + kRecordTableLength);
+        particles.assign(&app->m_particles[0], &app->m_particles[0] + kRecordTableLength);
+        vars.assign(&app->m_vars[0], &app->m_vars[0] + kVarsLength);
+        grid.assign(&app->m_grid[0], &app->m_grid[0] + app->m_grid.Length());
+        camX = app->m_camX;
+        camY = app->m_camY;
+    }
+    void Restore(c_MyApp* app) const {
+        std::copy(objects.begin(), objects.end(), &app->m_objects[0]);
+        std::copy(bullets.begin(), bullets.end(), &app->m_bullets[0]);
+        std::copy(particles.begin(), particles.end(), &app->m_particles[0]);
+        std::copy(vars.begin(), vars.end(), &app->m_vars[0]);
+        std::copy(grid.begin(), grid.end(), &app->m_grid[0]);
+        app->m_camX = camX;
+        app->m_camY = camY;
+    }
 };
 
-void save(c_MyApp* app, Snapshot& s) {
-    s.objects.assign(&app->m_objects[0], &app->m_objects[0] + kRecordTableLength);
-    s.bullets.assign(&app->m_bullets[0], &app->m_bullets[0] + kRecordTableLength);
-    s.particles.assign(&app->m_particles[0], &app->m_particles[0] + kRecordTableLength);
-    s.vars.assign(&app->m_vars[0], &app->m_vars[0] + kVarsLength);
-    s.camX = app->m_camX;
-    s.camY = app->m_camY;
+// The busiest frames of the game at kFromLevel, busiest first; recorded once per process.
+const std::vector<Snapshot>& recorded_frames() {
+    static const std::vector<Snapshot> frames = [] {
+        HeadlessGameHost& host = HeadlessGameHost::Start();
+        c_MyApp* app = host.app;
+        host.FinishLoading();
+        app->m_autoplay = 1;
+        app->m_difficulty = 1;
+        app->m_gameState = kStateStartGame;
+        host.SetFrame(kSeed);
+        host.Frame();
+        while (app->m_gameState == kStatePlay && (app->m_vars[kVarLevel] < kFromLevel || app->m_introTimer != 0)) {
+            host.Frame();
+        }
+        std::vector<Snapshot> watched;
+        const float level = app->m_vars[kVarLevel];
+        for (int i = 0; i < kFramesWatched && app->m_gameState == kStatePlay && app->m_vars[kVarLevel] == level; ++i) {
+            Snapshot frame;
+            frame.Take(app);
+            host.Frame();
+            frame.records = app->m_drawCount / kDrawRecordSize;
+            watched.push_back(std::move(frame));
+        }
+        app->m_autoplay = 0;
+        std::sort(watched.begin(), watched.end(), [](const Snapshot& a, const Snapshot& b) { return a.records > b.records; });
+        if (watched.size() > kFramesKept) watched.resize(kFramesKept);
+        return watched;
+    }();
+    return frames;
 }
 
-void restore(c_MyApp* app, const Snapshot& s) {
-    for (int i = 0; i < kRecordTableLength; ++i) {
-        app->m_objects[i] = s.objects[i];
-        app->m_bullets[i] = s.bullets[i];
-        app->m_particles[i] = s.particles[i];
-    }
-    for (int i = 0; i < kVarsLength; ++i) app->m_vars[i] = s.vars[i];
-    app->m_camX = s.camX;
-    app->m_camY = s.camY;
-}
-
-// A level played from its start: the intro run through the real frames, then the screen
-// around the column filled with enemies, both kinds of bullets and (unless `quiet`) popups.
-// Quiet also hides the score panel and mutes the effects: what is left is play's own work.
-c_MyApp* busy_level(bool quiet) {
-    HeadlessGameHost& host = HeadlessGameHost::Start();
-    c_MyApp* app = host.app;
-    host.FinishLoading();
-    app->m_gameState = kStateStartGame;
-    host.Frame();
-    while (app->m_introTimer != 0) host.Frame();
-
-    const float x = app->m_vars[kVarPlayerX], y = app->m_vars[kVarPlayerY];
-    std::srand(7);
-    auto around = [](float centre, float reach) { return centre + (std::rand() % 2001 - 1000) / 1000.0f * reach; };
-    for (int i = 0; i < kEnemies; ++i) app->p_SpawnBaddie(around(x, 300), around(y, 220), kKindEnemy);
-    for (int i = 0; i < kBullets; ++i) {
-        float* b = &app->m_bullets[i * kRecordSize];
-        const bool mine = i % 2 == 0;
-        b[kBulKind] = mine ? kKindPlayerBullet : kKindEnemyBullet;
-        b[kBulX] = around(x, 300);
-        b[kBulY] = around(y, 220);
-        b[kBulDx] = mine ? 4 : -2.5f;
-        b[kBulLife] = 60;
-    }
-    for (int i = 0; i < kParticleSlotsMax; ++i) app->m_particles[i * kRecordSize + kPartKind] = 0;
-    for (int i = 0; i < (quiet ? 0 : kNumbers); ++i) app->p_AddParticle(kKindNumber, around(x, 300), around(y, 220), 0, -0.25f, 25, 3, 0);
-    app->m_hudHidden = quiet ? 1 : 0;
-    app->m_settings[kSetSoundMode] = quiet ? 0 : 1;
+// The frame restored with the sound off: OpenAL allocates inside each effect it starts, and
+// what is measured is play's own work.
+c_MyApp* app_at(int frame) {
+    c_MyApp* app = HeadlessGameHost::Start().app;
+    recorded_frames()[frame].Restore(app);
+    app->m_settings[kSetSoundMode] = 0;
+    app->m_autoplay = 1;
+    app->m_gameState = kStatePlay;
     return app;
 }
 
-// Arg 0: the whole frame; arg 1: quiet (see busy_level).
-void BM_PlayFrame(benchmark::State& state) {
-    c_MyApp* app = busy_level(state.range(0) == 1);
-    Snapshot start;
-    save(app, start);
-    long allocated = 0, frames = 0;
-    int drawn = 0;
+// Arg: the recorded frame, 0 the busiest.
+void BM_RecordedUpdate(benchmark::State& state) {
+    const int frame = static_cast<int>(state.range(0));
+    if (frame >= static_cast<int>(recorded_frames().size())) {
+        state.SkipWithError("the game did not reach the level");
+        return;
+    }
+    c_MyApp* app = app_at(frame);
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(state.max_iterations));
+    long allocated = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        restore(app, start);
+        recorded_frames()[frame].Restore(app);
         state.ResumeTiming();
         const long before = allocations_so_far();
+        const auto start = std::chrono::steady_clock::now();
         app->p_Game();
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         allocated += allocations_so_far() - before;
-        ++frames;
-        drawn = app->m_drawCount / kDrawRecordSize;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(frames);
-    state.counters["draw_records"] = drawn;
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["worst_us"] = micros.back();
+    state.counters["draw_records"] = recorded_frames()[frame].records;
+    state.counters["allocations"] = static_cast<double>(allocated);
+    app->m_autoplay = 0;
+    app->m_gameState = kStateMenu;
+    app->m_settings[kSetSoundMode] = 1;
 }
-BENCHMARK(BM_PlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordedUpdate)->DenseRange(0, kFramesKept - 1)->Unit(benchmark::kMicrosecond);
 
-// Whole updates of a game the autoplayer plays from a fixed clock, after a warm-up past the
-// intro: the time per update and the heap allocations over all the measured updates.
-void BM_AutoplayedUpdates(benchmark::State& state) {
-    constexpr int kWarmUp = 300;
+// The draw list of the recorded frame replayed through the renderer with GL off: what the
+// game and the renderer spend on the CPU per rendered frame.
+void BM_RecordedReplay(benchmark::State& state) {
+    const int frame = static_cast<int>(state.range(0));
+    if (frame >= static_cast<int>(recorded_frames().size())) {
+        state.SkipWithError("the game did not reach the level");
+        return;
+    }
     HeadlessGameHost& host = HeadlessGameHost::Start();
-    c_MyApp* app = host.app;
-    host.FinishLoading();
-    app->m_autoplay = 1;
-    app->m_difficulty = 2;
-    app->m_gameState = kStateStartGame;
-    host.SetFrame(101);
-    host.Frames(kWarmUp);
+    c_MyApp* app = app_at(frame);
+    app->p_Game();
+    const bool gpu = kv_graphics_device->gpuEnabled;
+    kv_graphics_device->gpuEnabled = false;
     long allocated = 0;
     for (auto _ : state) {
         const long before = allocations_so_far();
-        host.Frame();
+        host.Render();
         allocated += allocations_so_far() - before;
     }
+    state.counters["draw_records"] = app->m_drawCount / kDrawRecordSize;
+    state.counters["draw_calls"] = kv_graphics_device->lastFrame.drawCalls;
     state.counters["allocations"] = static_cast<double>(allocated);
-    state.counters["still_playing"] = app->m_gameState == kStatePlay ? 1 : 0;
+    kv_graphics_device->gpuEnabled = gpu;
     app->m_autoplay = 0;
     app->m_gameState = kStateMenu;
+    app->m_settings[kSetSoundMode] = 1;
 }
-BENCHMARK(BM_AutoplayedUpdates)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordedReplay)->DenseRange(0, kFramesKept - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
