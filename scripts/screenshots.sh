@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the real game under a virtual X server and writes the README's screenshots to docs/:
-# the loading screen, the main menu, play and the pause menu. Running it again refreshes them.
+# the loading screen, the main menu, play, the pause menu and the badge screen. Running it
+# again refreshes them.
 # The game keeps its state in a scratch folder, so the shots show a first run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,5 +52,17 @@ hold Escape 0.2
 sleep 1
 shot pause
 
-xdotool key F4
+# The pause menu's cog opens the options; the badge screen is their seventh row.
+xdotool mousemove --window "$window" 64 296 mousedown 1
+sleep 0.2
+xdotool mouseup 1
+sleep 1
+for _ in 1 2 3 4 5 6; do hold Down 0.2; sleep 0.1; done
+hold Return 0.2
+sleep 1
+shot badges
+
+xdotool keydown F4
+sleep 0.2
+xdotool keyup F4 2>/dev/null || true
 wait "$game" || true
