@@ -3,6 +3,7 @@
 // no desktop layer (the desktop host and the headless test host both derive from it).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -52,6 +53,10 @@ public:
     int hertz = 0;
     int flags = 0;
 };
+
+// A clock reading in milliseconds as the game sees it: an int that wraps to 0 after 24.8 days
+// instead of leaving int's range, so a program left running that long keeps a clock that counts.
+inline int wrap_millisecs(int64_t milliseconds) { return static_cast<int>(milliseconds & 0x7fffffff); }
 
 class KvGame : public FileLoader {
 public:

@@ -101,7 +101,7 @@ void KvGlfwGame::SetUpdateRate(int hertz) {
     nextUpdate = 0.0;
 }
 
-int KvGlfwGame::Millisecs() { return static_cast<int>(system->Time() * 1000.0); }
+int KvGlfwGame::Millisecs() { return wrap_millisecs(static_cast<int64_t>(system->Time() * 1000.0)); }
 
 void KvGlfwGame::GetDate(Array<int> date) {
     std::time_t now = std::time(nullptr);

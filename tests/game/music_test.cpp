@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -53,10 +54,12 @@ double longest_quiet(const Recording& heard, double from, double level) {
 }
 
 // Plays `seconds` of a game in real time with the given sound mode and returns what was heard
-// from the moment the game started. The column is kept alive so the game does not end.
-Recording play_heard(int soundMode, double seconds, const std::string& name) {
+// from the moment the game started. The column is kept alive so the game does not end. The
+// game hears the short level piece unless `realData` asks for the build's own tunes.
+Recording play_heard(int soundMode, double seconds, const std::string& name, bool realData = false) {
     const std::string output = temp_path(name + ".wav");
-    const std::string buildDir = short_piece_build_dir();
+    const char* build = std::getenv("TOLVANE_BUILD_DIR");
+    const std::string buildDir = realData && build ? std::string(build) : short_piece_build_dir();
     ChildRun run = run_in_child([&] {
         use_wave_output(output);
         setenv("TOLVANE_BUILD_DIR", buildDir.c_str(), 1);
@@ -91,6 +94,21 @@ TEST(Music, WithMusicOnPlayNeverFallsQuietForTwoSeconds) {
     ASSERT_GE(onset, 0) << "music was heard";
     EXPECT_LT(longest_quiet(heard, onset, 100), 2.0);
     EXPECT_GT(heard.rms(7, 9), 300) << "the theme is back after the piece ended";
+}
+
+// The long listen: TOLVANE_MUSIC_SECONDS of play with the real tunes, the level piece handing
+// back to the theme in its course. Too long for every run, so it runs only when asked.
+TEST(Music, ALongGameWithTheRealTunesNeverFallsQuietForTwoSeconds) {
+    const char* asked = std::getenv("TOLVANE_MUSIC_SECONDS");
+    if (!asked) GTEST_SKIP() << "set TOLVANE_MUSIC_SECONDS to listen for that long";
+    const double seconds = std::atof(asked);
+    Recording heard = play_heard(3, seconds, "music-long", true);
+    ASSERT_GT(heard.frames(), heard.rate * (seconds - 1));
+    const double onset = heard.onset(200);
+    ASSERT_GE(onset, 0) << "music was heard";
+    const double quiet = longest_quiet(heard, onset, 100);
+    std::printf("longest quiet stretch in %.0f s: %.1f s\n", seconds, quiet);
+    EXPECT_LT(quiet, 2.0);
 }
 
 TEST(Music, WithMusicOffNoMusicIsHeard) {

@@ -51,7 +51,7 @@ void HeadlessGameHost::SetDeviceWindow(int w, int h, int) {
 
 void HeadlessGameHost::Frame() {
     ++frames_;
-    clockMs = frames_ * 1000 / 60;
+    clockMs = wrap_millisecs(int64_t{frames_} * 1000 / 60);
     UpdateGame();
 }
 

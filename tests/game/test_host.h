@@ -54,7 +54,7 @@ public:
     // Sets the clock to frame `frame`'s time, so what the game seeds from the clock repeats.
     void SetFrame(int frame) {
         frames_ = frame;
-        clockMs = frames_ * 1000 / 60;
+        clockMs = wrap_millisecs(int64_t{frames_} * 1000 / 60);
     }
     // Frames until the loader has run its last step.
     void FinishLoading();

@@ -35,6 +35,9 @@ TEST(HostServices, MillisecondsComeFromTheHostClock) {
     KvGlfwGame host(&system);
     system.now = 12.3456;
     EXPECT_EQ(host.Millisecs(), 12345);
+    // Past 2^31 ms, 24.8 days up, the count starts again from 0 instead of turning negative.
+    system.now = 2147483.648 + 5.0;
+    EXPECT_EQ(host.Millisecs(), 5000);
 }
 
 class EventLog : public KvGameDelegate {
