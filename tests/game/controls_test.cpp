@@ -22,6 +22,7 @@ protected:
         app->p_iCade(0);
         kv_Tol_isOuya = 0;
         for (int i = 0; i < kPadEntries; ++i) app->m_pad[i] = 0;
+        app->m_keyLatch = 0;  // a latch that the test before left set would swallow the first press
         input = kv_input_device;
     }
     void TearDown() override {
