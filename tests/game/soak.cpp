@@ -2,8 +2,8 @@
 // seconds as its command line gives, with random pauses, trips through the options and resumes
 // between, while it watches the process's resident size and the collector's heap. It fails
 // when memory grows: the sizes at the end of the run may exceed those at a sixth of it by 5 %
-// at most, each taken back on the menu between games. Built with the sanitizers it is the long run
-// that finds what the unit tests cannot.
+// at most, each taken back on the menu between games. Built with the sanitizers it is the long
+// run that finds what the unit tests cannot.
 #include <unistd.h>
 
 #include <chrono>
@@ -22,7 +22,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPauseKeys[] = {kKeyUp, kKeyDown, kKeyEnter, kKeyEscape};
 
-long resident_kib() {
+// Under AddressSanitizer the resident size is mostly its quarantine of freed blocks, which grows
+// by design until it reaches its cap, so there the heap's live bytes stand in for it.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();  // from the sanitizer's runtime
+constexpr const char* kMemoryName = "live heap";
+long memory_kib() { return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024); }
+#else
+constexpr const char* kMemoryName = "resident size";
+long memory_kib() {
     long pages = 0, resident = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
@@ -30,14 +38,15 @@ long resident_kib() {
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
+#endif
 
 struct Sample {
-    long residentKib = 0;
+    long memoryKib = 0;
     int heapBytes = 0;
 };
 
-// Growth is what counts: the resident size also falls, when the options switch to a smaller
-// screen and the larger images go.
+// Growth is what counts: memory also falls, when the options switch to a smaller screen and
+// the larger images go.
 bool grew(double early, double late) { return late > early * 1.05; }
 
 class Soak {
@@ -92,7 +101,7 @@ private:
         Frame();
     }
 
-    static Sample Measure() { return Sample{resident_kib(), gc_alloced_bytes}; }
+    static Sample Measure() { return Sample{memory_kib(), gc_alloced_bytes}; }
 
     // One game on a random difficulty, to its end or for at most five levels, with a pause now
     // and then in which random keys move through the pause menu and the options.
@@ -139,13 +148,13 @@ private:
                     frames_, pauses_);
         std::printf("soak: longest update with its collection step %.2f ms, peak collector heap %d bytes\n",
                     longestFrameMs_, gc_max_alloced_bytes);
-        std::printf("soak: resident %ld KiB then %ld KiB, collector heap %d then %d bytes\n", early_.residentKib,
-                    late_.residentKib, early_.heapBytes, late_.heapBytes);
+        std::printf("soak: %s %ld KiB then %ld KiB, collector heap %d then %d bytes\n", kMemoryName, early_.memoryKib,
+                    late_.memoryKib, early_.heapBytes, late_.heapBytes);
         if (!earlyTaken || games_ < 2) {
             std::printf("soak: FAILED, too short to compare memory\n");
             return 1;
         }
-        const bool flat = !grew(early_.residentKib, late_.residentKib) && !grew(early_.heapBytes, late_.heapBytes);
+        const bool flat = !grew(early_.memoryKib, late_.memoryKib) && !grew(early_.heapBytes, late_.heapBytes);
         std::printf("soak: %s\n", flat ? "memory flat" : "FAILED, memory grew");
         return flat ? 0 : 1;
     }
