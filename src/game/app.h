@@ -620,12 +620,6 @@ public:
     int m_scoreShown = 0;
     int m_gameOverAnim = 0;
     int m_quitGame = 0;  // -1 when the game was ended from the pause menu
-    // Texts drawn every frame are rewritten only when they change, in buffers of their own.
-    int m_scoreTextValue = -1;
-    FixedText m_scoreText;
-    int m_targetPlace = -1;
-    int m_targetScore = -1;
-    FixedText m_targetText;
 
     // The autoplayer: it decides once an update which controls to hold, and the action query
     // reports them for the first player while m_autoplay is set.

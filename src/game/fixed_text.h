@@ -10,10 +10,6 @@ struct FixedText {
     Char units[kCapacity];
     int length = 0;
 
-    FixedText& Clear() {
-        length = 0;
-        return *this;
-    }
     FixedText& Append(const char* ascii) {
         while (*ascii && length < kCapacity) units[length++] = static_cast<Char>(*ascii++);
         return *this;

@@ -26,15 +26,14 @@ int c_MyApp::p_ScoreDisplay() {
     if (std::abs(m_scoreShown - m_score) <= 5) m_scoreShown = m_score;
     if (m_hudHidden == 1) return 0;
 
-    if (m_scoreTextValue != m_scoreShown) {
-        m_scoreTextValue = m_scoreShown;
-        m_scoreText.Clear().AppendNumber(m_scoreShown, 8);
-    }
+    // Written afresh each frame into buffers on the stack: a few digits, and no allocation.
+    FixedText scoreText, targetText;
+    scoreText.AppendNumber(m_scoreShown, 8);
     p_SetRot(0);
     p_SetCol(100, 255, 100, 0.8f);
     m_blend = 1;
     p_SetSize(2);
-    p_Text(kv_Tol_jscrw * 0.5f, 28, m_scoreText, 1, 1, 0);
+    p_Text(kv_Tol_jscrw * 0.5f, 28, scoreText, 1, 1, 0);
 
     // The next entry above the score; an equal score has not passed it yet.
     const int difficulty = m_difficulty < 1 ? 1 : m_difficulty > 3 ? 3 : m_difficulty;
@@ -46,14 +45,10 @@ int c_MyApp::p_ScoreDisplay() {
             target = table[j - 1];
         }
     }
-    if (place != m_targetPlace || target != m_targetScore) {
-        m_targetPlace = place;
-        m_targetScore = target;
-        m_targetText.Clear().AppendOrdinal(place + 1).Append(" ").AppendNumber(target, 8);
-    }
+    targetText.AppendOrdinal(place + 1).Append(" ").AppendNumber(target, 8);
     p_SetSize(1);
     p_SetCol(255, 255, 100, 0.8f);
-    p_Text(kv_Tol_jscrw * 0.5f, 10, m_targetText, 1, 1, 0);
+    p_Text(kv_Tol_jscrw * 0.5f, 10, targetText, 1, 1, 0);
     p_ResetDraw();
     return 0;
 }
