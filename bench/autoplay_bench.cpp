@@ -1,6 +1,7 @@
 // The autoplayer's decision per update: on generated caves from the column's start, with the
-// tables as busy as play makes them, and on a cave with no rock at all, where the route search
-// reaches the most cells it ever can.
+// tables as busy as play makes them, and on a cave with no rock at all, where the way to the flags
+// is the longest it can be. Every update measured grows the field to the flags, as the updates
+// after a flag is taken do.
 #include <benchmark/benchmark.h>
 
 #include "test_host.h"
@@ -35,13 +36,17 @@ void fill_tables(c_MyApp* app) {
     }
 }
 
+// One update, on a field begun afresh whenever the last has reached every cell it can.
+void decide_while_the_field_grows(c_MyApp* app) {
+    if (app->m_autoHead == app->m_autoTail) app->m_autoFieldCount = -1;
+    app->AutoplayUpdate();
+    benchmark::DoNotOptimize(app->m_autoStickX);
+}
+
 void BM_AutoplayDecision(benchmark::State& state) {
     c_MyApp* app = app_with_level(static_cast<int>(state.range(0)));
     if (state.range(1) != 0) fill_tables(app);
-    for (auto _ : state) {
-        app->AutoplayUpdate();
-        benchmark::DoNotOptimize(app->m_autoStickX);
-    }
+    for (auto _ : state) decide_while_the_field_grows(app);
     app->m_autoplay = 0;
 }
 BENCHMARK(BM_AutoplayDecision)->Args({1000, 0})->Args({424242, 0})->Args({98765, 0})->Args({1000, 1})->Unit(benchmark::kMicrosecond);
@@ -56,10 +61,7 @@ void BM_AutoplayDecisionOpenCave(benchmark::State& state) {
     flag[kObjKind] = kKindFlag;
     flag[kObjX] = kCellWidth * (kGridSide - 2);
     flag[kObjY] = kCellHeight * (kGridSide - 2);
-    for (auto _ : state) {
-        app->AutoplayUpdate();
-        benchmark::DoNotOptimize(app->m_autoStickX);
-    }
+    for (auto _ : state) decide_while_the_field_grows(app);
     app->m_autoplay = 0;
 }
 BENCHMARK(BM_AutoplayDecisionOpenCave)->Unit(benchmark::kMicrosecond);

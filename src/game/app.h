@@ -627,7 +627,8 @@ public:
     bool AutoplayHolds(int action, int player) const;
     bool AutoplaySteers(int stick, int player) const;
     bool AutoplayOpen(int c, int r) const;
-    int AutoplayRoute(int column, int row);
+    void AutoplayGrowField();
+    int AutoplayRoute(int column, int row) const;
     int AutoplayHomeStep(int column, int row) const;
     // Attract mode: a demo game played by the autoplayer after the menu is left alone.
     bool AnyPress() const;
@@ -646,10 +647,16 @@ public:
     int m_autoFlagCells[kAutoFlags] = {};
     float m_autoFlagX[kAutoFlags] = {};
     float m_autoFlagY[kAutoFlags] = {};
-    // The route search's buffers: cells are marked seen with the search's stamp, so none is cleared.
+    // The way to the flags: a breadth-first field of steps from the loose flags, grown a bounded
+    // number of cells an update and begun afresh when the loose flags change. Cells are marked
+    // with the field's stamp, so none is cleared; a count of -1 asks for a fresh field.
+    int m_autoFieldCount = -1;
+    int m_autoFieldCells[kAutoFlags] = {};
     int m_autoStamp = 0;
+    int m_autoHead = 0;
+    int m_autoTail = 0;
     int m_autoSeen[kAutoCells] = {};
-    int m_autoFrom[kAutoCells] = {};
+    int m_autoSteps[kAutoCells] = {};
     int m_autoQueue[kAutoCells] = {};
 
     // Statistics call-home.

@@ -32,6 +32,10 @@ constexpr int kLastInputCode = 511;  // keys, mouse buttons, joystick buttons an
 constexpr int kWindowKeys[] = {kKeyF1, kKeyF2, kKeyF4, kKeyF11};
 constexpr int kBlinkMs = 500;
 constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+// About 10 µs of field an update: a cave with no rock at all is walked in 32 updates, a generated
+// one in a handful.
+constexpr int kFieldCellsPerUpdate = 512;
+constexpr int kRouteUnknown = -2;
 
 float unit(float offset) { return clampf(offset / kAlignPixels, -1.0f, 1.0f); }
 
@@ -64,41 +68,51 @@ int c_MyApp::AutoplayHomeStep(int column, int row) const {
     return -1;
 }
 
-// Breadth-first from the column's cell to the nearest loose flag; returns the first cell of the
-// way there (the start cell itself when a flag lies in it), or -1 when none can be reached.
-int c_MyApp::AutoplayRoute(int column, int row) {
-    ++m_autoStamp;
-    if (m_autoStamp == 0) {
-        for (int& seen : m_autoSeen) seen = 0;
-        m_autoStamp = 1;
-    }
-    auto isGoal = [&](int cell) {
+// Begins the field afresh when the loose flags are not those it was grown from, then grows it
+// by at most kFieldCellsPerUpdate cells, so no update pays for the whole cave at once.
+void c_MyApp::AutoplayGrowField() {
+    bool same = m_autoFieldCount == m_autoFlagCount;
+    for (int i = 0; same && i < m_autoFlagCount; ++i) same = m_autoFieldCells[i] == m_autoFlagCells[i];
+    if (!same) {
+        if (++m_autoStamp == 0) {
+            for (int& seen : m_autoSeen) seen = 0;
+            m_autoStamp = 1;
+        }
+        m_autoHead = m_autoTail = 0;
+        m_autoFieldCount = m_autoFlagCount;
         for (int i = 0; i < m_autoFlagCount; ++i) {
-            if (m_autoFlagCells[i] == cell) return true;
+            const int cell = m_autoFieldCells[i] = m_autoFlagCells[i];
+            if (m_autoSeen[cell] == m_autoStamp || !AutoplayOpen(cell % kGridSide, cell / kGridSide)) continue;
+            m_autoSeen[cell] = m_autoStamp;
+            m_autoSteps[cell] = 0;
+            m_autoQueue[m_autoTail++] = cell;
         }
-        return false;
-    };
-    const int start = row * kGridSide + column;
-    int head = 0, tail = 0;
-    m_autoQueue[tail++] = start;
-    m_autoSeen[start] = m_autoStamp;
-    m_autoFrom[start] = -1;
-    while (head < tail) {
-        const int cell = m_autoQueue[head++];
-        if (isGoal(cell)) {
-            int step = cell;
-            while (m_autoFrom[step] >= 0 && m_autoFrom[step] != start) step = m_autoFrom[step];
-            return step;
-        }
+    }
+    for (int budget = kFieldCellsPerUpdate; budget > 0 && m_autoHead < m_autoTail; --budget) {
+        const int cell = m_autoQueue[m_autoHead++];
         const int c = cell % kGridSide, r = cell / kGridSide;
         for (const auto& s : kSteps) {
             const int nc = c + s[0], nr = r + s[1];
             const int next = nr * kGridSide + nc;
             if (m_autoSeen[next] == m_autoStamp || !AutoplayOpen(nc, nr)) continue;
             m_autoSeen[next] = m_autoStamp;
-            m_autoFrom[next] = cell;
-            m_autoQueue[tail++] = next;
+            m_autoSteps[next] = m_autoSteps[cell] + 1;
+            m_autoQueue[m_autoTail++] = next;
         }
+    }
+}
+
+// The first cell of the shortest way from the column's cell to a loose flag (the cell itself
+// when a flag lies in it); kRouteUnknown while the field has not reached the column yet, -1 when
+// no flag can be reached. A cell's steps are final once the field has reached it.
+int c_MyApp::AutoplayRoute(int column, int row) const {
+    const int here = row * kGridSide + column;
+    if (m_autoSeen[here] != m_autoStamp) return m_autoHead < m_autoTail ? kRouteUnknown : -1;
+    if (m_autoSteps[here] == 0) return here;
+    for (const auto& s : kSteps) {
+        const int c = column + s[0], r = row + s[1];
+        const int next = r * kGridSide + c;
+        if (m_autoSeen[next] == m_autoStamp && m_autoSteps[next] == m_autoSteps[here] - 1) return next;
     }
     return -1;
 }
@@ -123,10 +137,12 @@ void c_MyApp::AutoplayUpdate() {
         m_autoFlagCells[m_autoFlagCount++] = cell_row(object[kObjY]) * kGridSide + cell_column(object[kObjX]);
     }
     // The last soldier's hands stay free for his gun; a lone soldier carries one flag at a time.
+    AutoplayGrowField();
     const bool wantFlag = m_autoFlagCount > 0 && m_vars[kVarFlagsCarried] < std::fmax(1.0f, soldiers - 1);
     int step = wantFlag ? AutoplayRoute(pc, pr) : -1;
     const bool toFlag = step >= 0;
-    if (toFlag || m_vars[kVarFlagsCarried] > 0) {
+    // Until the field reaches the column it waits where it stands rather than turn for home.
+    if (step != kRouteUnknown && (toFlag || m_vars[kVarFlagsCarried] > 0)) {
         const int here = pr * kGridSide + pc;
         if (!toFlag) step = AutoplayHomeStep(pc, pr);
         float tx = px, ty = py;

@@ -79,6 +79,7 @@ int c_MyApp::p_GetLevelA() {
     m_vars[kVarSoldiers] = 4;
     m_vars[kVarFlagsCarried] = 0;
     m_vars[kVarDamage] = m_vars[kVarCompleteTimer] = m_vars[kVarNoSoldiersTime] = 0;
+    m_autoFieldCount = -1;  // the autoplayer's way to the flags ran through the cave before
     for (int slot = 0; slot < kSlotsInUse; ++slot) {
         m_objects[slot * kRecordSize + kObjKind] = 0;
         m_bullets[slot * kRecordSize + kObjKind] = 0;

@@ -76,16 +76,18 @@ constexpr int kPlayCallsMost = 60;
 constexpr int kLosingHardSeed = 808;  // the autoplayer loses this game on Hard
 constexpr int kSeeds[10] = {101, 202, 303, 404, 505, 606, 707, 808, 909, 1010};
 
+// Each game plays up to three levels; the needs are games out of ten, 0 where only reported.
+constexpr int kLevelsPlayed = 3;
 struct RateCase {
     const char* name;
     int difficulty;
-    int levels;     // levels each game plays to at most
-    int needWon;    // games out of ten that must win that many levels; 0 = only report
+    int needFirst;  // games that must win level 1
+    int needAll;    // games that must win all three levels
 };
 const RateCase kRates[] = {
-    {"Easy", 1, 3, 7},
-    {"Normal", 2, 1, 6},
-    {"Hard", 3, 1, 0},
+    {"Easy", 1, 8, 7},
+    {"Normal", 2, 6, 0},
+    {"Hard", 3, 0, 0},
 };
 
 TEST_F(Autoplay, WinsLevelsAtTheStatedRates) {
@@ -93,8 +95,8 @@ TEST_F(Autoplay, WinsLevelsAtTheStatedRates) {
     for (const RateCase& rate : kRates) {
         int wonAll = 0, wonFirst = 0, levels = 0, flags = 0, overs = 0, stuck = 0;
         for (int i = 0; i < seeds; ++i) {
-            const GameResult game = PlayGame(kSeeds[i], rate.difficulty, rate.levels);
-            wonAll += game.levelsWon >= rate.levels;
+            const GameResult game = PlayGame(kSeeds[i], rate.difficulty, kLevelsPlayed);
+            wonAll += game.levelsWon >= kLevelsPlayed;
             wonFirst += game.levelsWon >= 1;
             levels += game.levelsWon;
             flags += game.flagsPlanted;
@@ -104,12 +106,10 @@ TEST_F(Autoplay, WinsLevelsAtTheStatedRates) {
                         game.flagsPlanted, game.score, game.gameOver ? "game over" : game.stuck ? "stuck" : "played out");
         }
         std::printf("%s: level 1 won %d/%d, %d levels won %d/%d, levels %d, flags %d, game overs %d, stuck %d\n",
-                    rate.name, wonFirst, seeds, rate.levels, wonAll, seeds, levels, flags, overs, stuck);
+                    rate.name, wonFirst, seeds, kLevelsPlayed, wonAll, seeds, levels, flags, overs, stuck);
         EXPECT_EQ(stuck, 0) << rate.name << ": every level can be won";
-        if (rate.difficulty == 1) {
-            EXPECT_GE(wonFirst * 10, 8 * seeds) << "Easy: level 1";
-        }
-        EXPECT_GE(wonAll * 10, rate.needWon * seeds) << rate.name;
+        EXPECT_GE(wonFirst * 10, rate.needFirst * seeds) << rate.name << ": level 1";
+        EXPECT_GE(wonAll * 10, rate.needAll * seeds) << rate.name << ": three levels";
     }
 }
 
@@ -156,6 +156,38 @@ TEST_F(Autoplay, LetsGoOfTheControlsWhilePaused) {
     EXPECT_EQ(app->m_paused, 0) << "back resumes the game";
     app->m_autoplay = 0;
     app->m_gameState = kStateMenu;
+}
+
+// The way to a flag across a cave with no rock is found a bounded number of cells an update:
+// the column waits until the field reaches it, then heads for the flag, and a flag moved
+// elsewhere begins the field afresh.
+TEST_F(Autoplay, GrowsTheWayToAFarFlagABoundedPieceAnUpdate) {
+    OpenCave();
+    PlaceColumn(kCellWidth * 64.0f, kCellHeight * 60.0f);
+    float* flag = Object(0);
+    struct Case {
+        int column, row;
+        float signX, signY;  // where the stick must point once the way is known
+    };
+    for (const Case& far : {Case{115, 115, 1, 1}, Case{12, 12, -1, -1}}) {
+        flag[kObjKind] = kKindFlag;
+        flag[kObjX] = static_cast<float>(kCellWidth * far.column);
+        flag[kObjY] = static_cast<float>(kCellHeight * far.row);
+        app->m_autoplay = 1;
+        int updates = 0;
+        do {
+            const int grownBefore = app->m_autoHead;
+            app->AutoplayUpdate();
+            ++updates;
+            ASSERT_LE(app->m_autoHead - (updates == 1 ? 0 : grownBefore), 512) << "cells grown in one update";
+        } while (app->m_autoStickX == 0 && app->m_autoStickY == 0 && updates < 100);
+        EXPECT_GT(updates, 1) << "the far flag is not found in one update";
+        EXPECT_LE(updates, 108 * 108 / 512 + 1) << "the field covers the open ground in time";
+        EXPECT_TRUE(app->m_autoStickX * far.signX >= 0 && app->m_autoStickY * far.signY >= 0)
+            << "heads for the flag at " << far.column << "," << far.row;
+        EXPECT_NE(app->m_autoStickX * far.signX + app->m_autoStickY * far.signY, 0);
+    }
+    app->m_autoplay = 0;
 }
 
 // The renderer's draw calls for one frame, rendered without a GPU.
