@@ -36,6 +36,13 @@ void load_image_slot(c_MyApp& app, int slot, const String& file, int w, int h, i
     report_failed_load(app.m_failedImages, slot, 1, file, app.m_images[slot] != nullptr);
 }
 
+// The cave's rocks, the soldiers and the other sprites are drawn interleaved, row by row; on one
+// surface they fill one batch instead of one per switch between them.
+void share_world_sheets(c_MyApp& app) {
+    c_Image* const sheets[] = {app.m_images[kImgRocks], app.m_images[kImgPlayer], app.m_images[kImgSprites]};
+    kv_graphics_ShareSurface(sheets, 3);
+}
+
 }  // namespace
 
 const LoaderStep kLoaderSteps[] = {
@@ -178,6 +185,8 @@ int c_MyApp::p_Loader() {
         if (m_reload == 5) p_LoadFont(kImgFont, String(kFontName), kFontAdvance, kFontLineHeight);
         for (const ImageLoad& image : step.images) {
             if (image.name) p_LoadImg(image.slot, String(image.name), image.w, image.h, image.frames, 1);
+            // The sprites come last of the three.
+            if (image.slot == kImgSprites) share_world_sheets(*this);
         }
         for (int sound : step.sounds) {
             if (sound) p_LoadSFX(sound);

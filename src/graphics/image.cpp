@@ -2,6 +2,10 @@
 // bits with their border and handle rules, the image-making functions and the font choice.
 #include "graphics/image.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include "graphics/drawing.h"
 #include "graphics/surface.h"
 #include "host/data_path.h"
@@ -125,4 +129,49 @@ void kv_graphics_SetFont(c_Image* font, int firstChar) {
     }
     gc_assign(context->m_font, font);
     context->m_firstChar = firstChar;
+}
+
+bool kv_graphics_ShareSurface(c_Image* const* images, int count) {
+    // The surfaces in their order, each once: images already sharing one are copied once.
+    constexpr int kMostImages = 16;
+    gxtkSurface* parts[kMostImages];
+    int partTop[kMostImages];
+    int partCount = 0, width = 0, height = 0, depth = 0;
+    if (count < 1 || count > kMostImages) return false;
+    for (int i = 0; i < count; ++i) {
+        gxtkSurface* surface = images[i] ? images[i]->m_surface : nullptr;
+        if (!surface || !surface->data || (depth != 0 && surface->depth != depth)) return false;
+        depth = surface->depth;
+        if (std::find(parts, parts + partCount, surface) != parts + partCount) continue;
+        parts[partCount] = surface;
+        partTop[partCount++] = height;
+        width = std::max(width, surface->width);
+        height += surface->height;
+    }
+    if (height > kSharedSurfaceMost) return false;
+    const size_t bytes = static_cast<size_t>(width) * height * depth;
+    auto* pixels = static_cast<unsigned char*>(std::calloc(bytes, 1));
+    if (!pixels) return false;
+    gc_ext_malloced(static_cast<int>(bytes));
+    for (int p = 0; p < partCount; ++p) {
+        const gxtkSurface* part = parts[p];
+        const size_t row = static_cast<size_t>(part->width) * depth;
+        for (int y = 0; y < part->height; ++y) {
+            std::memcpy(pixels + (static_cast<size_t>(partTop[p] + y) * width) * depth, part->data + y * row, row);
+        }
+    }
+    // The copies are premultiplied already, so the pixels are taken as they are.
+    auto* shared = new gxtkSurface;
+    shared->SetSize(width, height, depth);
+    shared->data = pixels;
+    shared->Bind();
+    for (int i = 0; i < count; ++i) {
+        c_Image* image = images[i];
+        if (image->m_surface == shared) continue;  // listed twice
+        const int top = partTop[std::find(parts, parts + partCount, image->m_surface) - parts];
+        for (c_Frame* frame : image->m_frames) frame->m_y += top;
+        gc_assign(image->m_surface, shared);
+        image->m_flags &= ~c_Image::FullSurface;
+    }
+    return true;
 }

@@ -49,3 +49,9 @@ c_Image* kv_graphics_LoadImage(String path, int frameCount, int flags);
 c_Image* kv_graphics_LoadImage2(String path, int frameWidth, int frameHeight, int frameCount, int flags);
 c_Image* kv_graphics_CreateImage(int width, int height, int frameCount, int flags);
 void kv_graphics_SetFont(c_Image* font, int firstChar);
+// Copies the images' pixels one below another into one new surface and points their frames
+// into it, so that drawing them in any order fills one batch. Changes nothing and returns false
+// when an image is missing or has no pixels, when the depths differ, or when the shared surface
+// would be taller than kSharedSurfaceMost.
+constexpr int kSharedSurfaceMost = 4096;
+bool kv_graphics_ShareSurface(c_Image* const* images, int count);

@@ -71,8 +71,9 @@ int seed_count() {
     return n < 1 ? 1 : n > 10 ? 10 : n;
 }
 
-constexpr int kMenuCallsMost = 40;  // before state changes were compared: one call per record
-constexpr int kPlayCallsMost = 60;
+// Before state changes were compared a frame took one call per record; before the cave's sheets
+// shared a surface, one per switch between rocks and sprites along each row.
+constexpr int kFrameCallsMost = 25;
 constexpr int kLosingHardSeed = 808;  // the autoplayer loses this game on Hard
 constexpr int kSeeds[10] = {101, 202, 303, 404, 505, 606, 707, 808, 909, 1010};
 
@@ -199,8 +200,9 @@ int draw_calls(HeadlessGameHost* host) {
     return kv_graphics_device->lastFrame.drawCalls;
 }
 
-// A state change breaks a batch only when the state really changes: a menu frame and a frame
-// of busy autoplayed play each take a few dozen draw calls, not one per record.
+// A state change breaks a batch only when the state really changes, and the cave's rocks and
+// sprites come from one surface: a menu frame and a frame of busy autoplayed play each take a
+// few draw calls, not one per record or per row.
 TEST_F(Autoplay, FramesDrawInFewCalls) {
     app->m_gameState = kStateMenu;
     host->Frames(60);
@@ -218,8 +220,8 @@ TEST_F(Autoplay, FramesDrawInFewCalls) {
     app->m_gameState = kStateMenu;
     std::printf("draw calls: menu %d for %d records, play %d for %d records\n", menuCalls, menuRecords, playCalls,
                 playRecords);
-    EXPECT_LT(menuCalls, kMenuCallsMost);
-    EXPECT_LT(playCalls, kPlayCallsMost);
+    EXPECT_LE(menuCalls, kFrameCallsMost);
+    EXPECT_LE(playCalls, kFrameCallsMost);
 }
 
 // The attract mode: the menu left alone for half a minute starts a demo game.

@@ -20,7 +20,7 @@ String HeadlessGameHost::PathToFilePath(String path) {
     static const String kData("tarvik://data/");
     if (!path.StartsWith(kData)) return path;
     const char* build = std::getenv("TOLVANE_BUILD_DIR");
-    return String(build ? build : ".") + String("/data/") + path.Slice(kData.Length());
+    return String(build ? build : TOLVANE_DEFAULT_BUILD_DIR) + String("/data/") + path.Slice(kData.Length());
 }
 
 unsigned char* HeadlessGameHost::LoadImageData(String path, int* w, int* h, int* depth) {

@@ -119,6 +119,52 @@ TEST_F(ImageTest, GridCellsAreTakenFromTheSourceRectangle) {
     EXPECT_EQ(image->m_source, source);
 }
 
+TEST_F(ImageTest, SharedSurfaceStacksTheSheetsAndMovesEachFrameOnce) {
+    write_png("wide.png", 64, 16, 4);
+    write_png("tall.png", 16, 32, 4);
+    c_Image* wide = kv_graphics_LoadImage2(String("wide.png"), 16, 16, 4, 0);
+    c_Image* tall = kv_graphics_LoadImage(String("tall.png"), 1, 0);
+    // A second image cut from the wide sheet's surface, listed twice besides.
+    c_Image* again = new_image()->p_Init2(wide->m_surface, 0, 0, 32, 16, 2, 0, nullptr, 0, 0, 64, 16);
+    ASSERT_TRUE(tall->m_flags & c_Image::FullSurface);
+    c_Image* const sheets[] = {wide, tall, again, again};
+    ASSERT_TRUE(kv_graphics_ShareSurface(sheets, 4));
+    gxtkSurface* shared = wide->m_surface;
+    EXPECT_EQ(shared->Width(), 64);
+    EXPECT_EQ(shared->Height(), 48) << "the wide sheet's surface is copied once";
+    EXPECT_EQ(tall->m_surface, shared);
+    EXPECT_EQ(again->m_surface, shared);
+    EXPECT_EQ(wide->m_frames[3]->m_x, 48);
+    EXPECT_EQ(wide->m_frames[3]->m_y, 0);
+    EXPECT_EQ(again->m_frames[1]->m_y, 0);
+    EXPECT_EQ(tall->m_frames[0]->m_y, 16);
+    EXPECT_FALSE(tall->m_flags & c_Image::FullSurface) << "the tall sheet is now a part of its surface";
+    EXPECT_EQ(shared->data[(16 * 64 + 5) * 4 + 3], 255) << "the tall sheet's pixels sit below the wide one's";
+    EXPECT_EQ(shared->data[(16 * 64 + 20) * 4 + 3], 0) << "and nothing beside them";
+}
+
+TEST_F(ImageTest, SurfacesThatCannotBeSharedAreLeftAsTheyWere) {
+    write_png("rgba.png", 8, 8, 4);
+    write_png("grey.png", 8, 8, 1);
+    write_png("tall.png", 8, kSharedSurfaceMost - 4, 4);
+    c_Image* rgba = kv_graphics_LoadImage(String("rgba.png"), 1, 0);
+    c_Image* grey = kv_graphics_LoadImage(String("grey.png"), 1, 0);
+    c_Image* tall = kv_graphics_LoadImage(String("tall.png"), 1, 0);
+    c_Image* created = kv_graphics_CreateImage(8, 8, 1, 0);  // no pixels until written
+    struct Case {
+        const char* what;
+        c_Image* second;
+    };
+    for (const Case& c : {Case{"another depth", grey}, Case{"too tall together", tall}, Case{"no pixels", created},
+                          Case{"a missing image", nullptr}}) {
+        gxtkSurface* before = rgba->m_surface;
+        c_Image* const sheets[] = {rgba, c.second};
+        EXPECT_FALSE(kv_graphics_ShareSurface(sheets, 2)) << c.what;
+        EXPECT_EQ(rgba->m_surface, before) << c.what;
+        EXPECT_TRUE(rgba->m_flags & c_Image::FullSurface) << c.what;
+    }
+}
+
 TEST_F(ImageTest, MisuseRaisesTheRuntimeErrors) {
     write_png("grid.png", 64, 64, 4);
     EXPECT_RUNTIME_ERROR(kv_graphics_LoadImage2(String("grid.png"), 16, 16, 17, 0), "Image frame outside surface");

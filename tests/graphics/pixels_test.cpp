@@ -252,4 +252,39 @@ TEST_F(PixelsTest, GreyAlphaImagesDrawPremultiplied) {
     expect_rgb(read_pixel(3, 3), {128, 128, 128}, "half-transparent white over black");
 }
 
+// Sheets drawn in turn from one shared surface: each frame shows its own pixels, a half-covered
+// alpha edge included, and the whole interleaved run is one draw call.
+TEST_F(PixelsTest, SheetsSharingASurfaceDrawTheirOwnPixelsInOneCall) {
+    c_Image* halves = (new c_Image)->m_new()->p_Init2(red_green_surface(8, 4), 0, 0, 4, 4, 2, 0, nullptr, 0, 0, 8, 4);
+    auto* pixels = static_cast<unsigned char*>(std::malloc(6 * 6 * 4));
+    for (int i = 0; i < 36; ++i) {
+        const bool edge = i % 6 == 5;  // the right column is half transparent
+        unsigned char* p = pixels + i * 4;
+        p[0] = p[1] = 0;
+        p[2] = 255;
+        p[3] = edge ? 128 : 255;
+    }
+    gxtkSurface* blueSurface = new gxtkSurface;
+    blueSurface->SetData(pixels, 6, 6, 4);
+    c_Image* blue = (new c_Image)->m_new()->p_Init(blueSurface, 1, 0);
+    c_Image* const sheets[] = {halves, blue};
+    ASSERT_TRUE(kv_graphics_ShareSurface(sheets, 2));
+    ASSERT_EQ(halves->m_surface, blue->m_surface);
+
+    device->Flush();
+    const int callsBefore = device->stats.drawCalls;
+    kv_graphics_DrawImage(halves, 10, 10, 1);
+    kv_graphics_DrawImage(blue, 20, 10, 0);
+    kv_graphics_DrawImage(halves, 30, 10, 0);
+    device->Flush();
+    EXPECT_EQ(device->stats.drawCalls - callsBefore, 1);
+    expect_rgb(read_pixel(11, 11), kGreen, "the halves' second frame");
+    expect_rgb(read_pixel(20, 10), {0, 0, 255}, "the blue sheet's top-left");
+    expect_rgb(read_pixel(20, 15), {0, 0, 255}, "the blue sheet's bottom-left");
+    expect_rgb(read_pixel(25, 12), {0, 0, 128}, "the blue sheet's half-covered edge", 2);
+    expect_rgb(read_pixel(26, 12), kBlack, "nothing of the shared surface beside the blue sheet");
+    expect_rgb(read_pixel(33, 13), kRed, "the halves' first frame");
+    expect_rgb(read_pixel(11, 15), kBlack, "nothing below a frame of the halves");
+}
+
 }  // namespace
