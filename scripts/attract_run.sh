@@ -25,7 +25,14 @@ started=$SECONDS
 sleep 40
 alive || { echo "the game ended by itself"; exit 1; }
 mkdir -p docs
-build/window_shot "$window" docs/attract.png
+# The demo line blinks twice a second: shoot until a picture shows it, in the band near the
+# bottom of the 480-row window where it is written.
+shown=no
+for _ in $(seq 20); do
+  if build/window_shot "$window" docs/attract.png 420 40; then shown=yes; break; fi
+  sleep 0.1
+done
+[[ $shown == yes ]] || { echo "FAILED: no picture in two seconds showed the demo line"; exit 1; }
 echo "docs/attract.png"
 
 early_at=$(( seconds < 120 ? seconds / 3 : 120 ))
