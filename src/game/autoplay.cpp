@@ -3,6 +3,7 @@
 // action query reports those while it is on. It never moves anything or writes a table itself.
 // Also the attract mode, which lets it play a demo game when the main menu is left alone.
 #include <cmath>
+#include <limits>
 
 #include "game/app.h"
 #include "game/globals.h"
@@ -74,10 +75,11 @@ void c_MyApp::AutoplayGrowField() {
     bool same = m_autoFieldCount == m_autoFlagCount;
     for (int i = 0; same && i < m_autoFlagCount; ++i) same = m_autoFieldCells[i] == m_autoFlagCells[i];
     if (!same) {
-        if (++m_autoStamp == 0) {
+        if (m_autoStamp == std::numeric_limits<int>::max()) {
             for (int& seen : m_autoSeen) seen = 0;
-            m_autoStamp = 1;
+            m_autoStamp = 0;
         }
+        ++m_autoStamp;
         m_autoHead = m_autoTail = 0;
         m_autoFieldCount = m_autoFlagCount;
         for (int i = 0; i < m_autoFlagCount; ++i) {
