@@ -33,7 +33,7 @@ constexpr int kLastInputCode = 511;  // keys, mouse buttons, joystick buttons an
 constexpr int kWindowKeys[] = {kKeyF1, kKeyF2, kKeyF4, kKeyF11};
 constexpr int kBlinkMs = 500;
 constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-// About 10 µs of field an update: a cave with no rock at all is walked in 32 updates, a generated
+// Some 6 µs of field an update: a cave with no rock at all is walked in 31 updates, a generated
 // one in a handful.
 constexpr int kFieldCellsPerUpdate = 512;
 constexpr int kRouteUnknown = -2;
@@ -84,7 +84,7 @@ void c_MyApp::AutoplayGrowField() {
         m_autoFieldCount = m_autoFlagCount;
         for (int i = 0; i < m_autoFlagCount; ++i) {
             const int cell = m_autoFieldCells[i] = m_autoFlagCells[i];
-            if (m_autoSeen[cell] == m_autoStamp || !AutoplayOpen(cell % kGridSide, cell / kGridSide)) continue;
+            if (!AutoplayOpen(cell % kGridSide, cell / kGridSide) || m_autoSeen[cell] == m_autoStamp) continue;
             m_autoSeen[cell] = m_autoStamp;
             m_autoSteps[cell] = 0;
             m_autoQueue[m_autoTail++] = cell;
