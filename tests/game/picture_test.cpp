@@ -1,14 +1,16 @@
 // The play picture in a real OpenGL context (Mesa under Xvfb): a busy autoplayed frame drawn
 // with the cave's sheets on one shared surface is, pixel for pixel, the frame drawn with each
-// sheet on a surface of its own.
+// sheet on a surface of its own, in a few draw calls instead of one per switch of sheet.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "game/asset_banks.h"
 #include "game/globals.h"
+#include "graphics/drawing.h"
 #include "graphics/test_host.h"
 #include "test_host.h"
 
@@ -36,6 +38,7 @@ TEST(Picture, SharedSheetsDrawThePlayFrameTheSeparateSheetsDraw) {
 
     host->Render();
     const std::vector<unsigned char> shared = window_pixels();
+    const int sharedCalls = kv_graphics_device->lastFrame.drawCalls;
     // The three sheets loaded again as the loader loads them, each on a surface of its own.
     for (int step = 0; step < kLoaderStepCount; ++step) {
         for (const ImageLoad& image : kLoaderSteps[step].images) {
@@ -47,6 +50,9 @@ TEST(Picture, SharedSheetsDrawThePlayFrameTheSeparateSheetsDraw) {
     ASSERT_NE(app->m_images[kImgRocks]->m_surface, app->m_images[kImgSprites]->m_surface);
     host->Render();
     const std::vector<unsigned char> separate = window_pixels();
+    const int separateCalls = kv_graphics_device->lastFrame.drawCalls;
+    std::printf("OpenGL draw calls for the frame: %d shared, %d separate\n", sharedCalls, separateCalls);
+    EXPECT_LE(sharedCalls, 25);
 
     int differing = 0, lit = 0;
     for (size_t i = 0; i < shared.size(); i += 4) {
