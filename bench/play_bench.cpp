@@ -52,11 +52,7 @@ const std::vector<Snapshot>& recorded_frames() {
         HeadlessGameHost& host = HeadlessGameHost::Start();
         c_MyApp* app = host.app;
         host.FinishLoading();
-        app->m_autoplay = 1;
-        app->m_difficulty = 1;
-        app->m_gameState = kStateStartGame;
-        host.SetFrame(kSeed);
-        host.Frame();
+        host.StartAutoplayedGame(1, kSeed);
         while (app->m_gameState == kStatePlay && (app->m_vars[kVarLevel] < kFromLevel || app->m_introTimer != 0)) {
             host.Frame();
         }

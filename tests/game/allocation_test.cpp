@@ -46,22 +46,14 @@ protected:
         }
         return total;
     }
-
-    void StartAutoplayedGame(int seed, int difficulty) {
-        app->m_autoplay = 1;
-        app->m_difficulty = difficulty;
-        app->m_gameState = kStateStartGame;
-        host->SetFrame(seed);
-        host->Frame();
-        host->Frames(300);
-    }
 };
 
 // The warm-up wins the first level, so each text made once for the process exists; on Easy this
 // game then wins its second level within the frames counted, which hold a level change and the
 // next level's intro.
 TEST_F(Allocations, TwoThousandFramesOfAutoplayedPlayAllocateNothing) {
-    StartAutoplayedGame(101, 1);
+    host->StartAutoplayedGame(1, 101);
+    host->Frames(300);
     for (int guard = 0; guard < 5000 && (app->m_vars[kVarLevel] < 2 || app->m_introTimer != 0); ++guard) host->Frame();
     ASSERT_EQ(app->m_vars[kVarLevel], 2);
     EXPECT_EQ(CountedFrames(2000), 0) << allocating;
@@ -71,7 +63,8 @@ TEST_F(Allocations, TwoThousandFramesOfAutoplayedPlayAllocateNothing) {
 
 // Everything up to the hand-over to the menu, whose save writes the state once.
 TEST_F(Allocations, ALostGameAllocatesNothingUpToTheMenu) {
-    StartAutoplayedGame(808, 3);
+    host->StartAutoplayedGame(3, 808);
+    host->Frames(300);
     long made = 0;
     for (int frame = 0; frame < 40000 && app->m_gameState == kStatePlay; ++frame) made += CountedFrames(1);
     EXPECT_EQ(app->m_gameState, kStateReturnToMenu);

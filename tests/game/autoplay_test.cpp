@@ -25,11 +25,7 @@ protected:
     // Plays a game from `seed` on `difficulty` until it ends or `levels` levels are won.
     GameResult PlayGame(int seed, int difficulty, int levels) {
         GameResult result;
-        app->m_autoplay = 1;
-        app->m_difficulty = difficulty;
-        app->m_gameState = kStateStartGame;
-        host->SetFrame(seed);
-        host->Frame();
+        host->StartAutoplayedGame(difficulty, seed);
         int level = 1, framesInLevel = 0, plantedBefore = 0;
         while (true) {
             host->Frame();
@@ -136,10 +132,7 @@ TEST_F(Autoplay, ALostGameEndsThroughGameOverAndEntersItsScore) {
 // The pause menu is the player's: while it shows, the autoplayer holds nothing, so the keys
 // that resume work and the column stands still.
 TEST_F(Autoplay, LetsGoOfTheControlsWhilePaused) {
-    app->m_autoplay = 1;
-    app->m_difficulty = 2;
-    app->m_gameState = kStateStartGame;
-    host->SetFrame(101);
+    host->StartAutoplayedGame(2, 101);
     host->Frames(400);
     ASSERT_EQ(app->m_gameState, kStatePlay);
     host->KeyDown(kKeyEscape);
@@ -208,10 +201,7 @@ TEST_F(Autoplay, FramesDrawInFewCalls) {
     host->Frames(60);
     const int menuCalls = draw_calls(host);
     const int menuRecords = app->m_drawCount / kDrawRecordSize;
-    app->m_autoplay = 1;
-    app->m_difficulty = 2;
-    app->m_gameState = kStateStartGame;
-    host->SetFrame(kSeeds[0]);
+    host->StartAutoplayedGame(2, kSeeds[0]);
     host->Frames(900);
     ASSERT_EQ(app->m_gameState, kStatePlay);
     const int playCalls = draw_calls(host);

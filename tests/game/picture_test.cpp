@@ -29,10 +29,7 @@ TEST(Picture, SharedSheetsDrawThePlayFrameTheSeparateSheetsDraw) {
     host->FinishLoading();
     ASSERT_EQ(app->m_images[kImgRocks]->m_surface, app->m_images[kImgSprites]->m_surface);
     app->m_settings[kSetSoundMode] = 0;
-    app->m_autoplay = 1;
-    app->m_difficulty = 2;
-    app->m_gameState = kStateStartGame;
-    host->SetFrame(101);
+    host->StartAutoplayedGame(2, 101);
     host->Frames(900);
     ASSERT_EQ(app->m_gameState, kStatePlay);
 

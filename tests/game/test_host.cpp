@@ -82,6 +82,14 @@ c_MyApp* HeadlessGameHost::GenerateLevel(int ms) {
     return app;
 }
 
+void HeadlessGameHost::StartAutoplayedGame(int difficulty, int seed) {
+    app->m_autoplay = 1;
+    app->m_difficulty = difficulty;
+    app->m_gameState = kStateStartGame;
+    SetFrame(seed);
+    Frame();
+}
+
 void HeadlessGameHost::FinishLoading() {
     for (int guard = 0; app->m_reload != 0 && guard < 100; ++guard) Frame();
 }

@@ -24,6 +24,9 @@ public:
     // The app with the level that the clock `clockMs` seeds generated at Normal, as the level
     // intro leaves it.
     c_MyApp* GenerateLevel(int clockMs);
+    // A game at `difficulty` played by the autoplayer, started with the clock at frame `seed`
+    // so that its levels repeat, after its first update.
+    void StartAutoplayedGame(int difficulty, int seed);
 
     c_MyApp* app = nullptr;
     int clockMs = 0;
