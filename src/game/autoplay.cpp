@@ -40,6 +40,17 @@ constexpr int kRouteUnknown = -2;
 
 float unit(float offset) { return clampf(offset / kAlignPixels, -1.0f, 1.0f); }
 
+// Both ways, home and to the flags, are walked down a field of steps: the neighbour whose count
+// `steps(c, r)` is one less than `here`, or -1 when none is.
+template <typename Steps>
+int step_down(int column, int row, float here, Steps steps) {
+    for (const auto& s : kSteps) {
+        const int c = column + s[0], r = row + s[1];
+        if (steps(c, r) == here - 1) return r * kGridSide + c;
+    }
+    return -1;
+}
+
 }  // namespace
 
 // The autoplayer's hands are on the first player's controls only while play runs: on the pause
@@ -62,11 +73,9 @@ int c_MyApp::AutoplayHomeStep(int column, int row) const {
     const float here = m_grid[cell_index(column, row) + kCellBaseDistance];
     if (here <= 0) return -1;
     if (here <= kPlantDistance) return row * kGridSide + column;
-    for (const auto& s : kSteps) {
-        const int c = column + s[0], r = row + s[1];
-        if (AutoplayOpen(c, r) && m_grid[cell_index(c, r) + kCellBaseDistance] == here - 1) return r * kGridSide + c;
-    }
-    return -1;
+    return step_down(column, row, here, [this](int c, int r) {
+        return AutoplayOpen(c, r) ? m_grid[cell_index(c, r) + kCellBaseDistance] : -1.0f;
+    });
 }
 
 // Begins the field afresh when the loose flags are not those it was grown from, then grows it
@@ -111,12 +120,10 @@ int c_MyApp::AutoplayRoute(int column, int row) const {
     const int here = row * kGridSide + column;
     if (m_autoSeen[here] != m_autoStamp) return m_autoHead < m_autoTail ? kRouteUnknown : -1;
     if (m_autoSteps[here] == 0) return here;
-    for (const auto& s : kSteps) {
-        const int c = column + s[0], r = row + s[1];
-        const int next = r * kGridSide + c;
-        if (m_autoSeen[next] == m_autoStamp && m_autoSteps[next] == m_autoSteps[here] - 1) return next;
-    }
-    return -1;
+    return step_down(column, row, static_cast<float>(m_autoSteps[here]), [this](int c, int r) {
+        const int cell = r * kGridSide + c;
+        return m_autoSeen[cell] == m_autoStamp ? static_cast<float>(m_autoSteps[cell]) : -1.0f;
+    });
 }
 
 void c_MyApp::AutoplayUpdate() {

@@ -136,17 +136,21 @@ bool kv_graphics_ShareSurface(c_Image* const* images, int count) {
     constexpr int kMostImages = 16;
     gxtkSurface* parts[kMostImages];
     int partTop[kMostImages];
+    int imageTop[kMostImages];  // where each image's surface begins in the shared one
     int partCount = 0, width = 0, height = 0, depth = 0;
     if (count < 1 || count > kMostImages) return false;
     for (int i = 0; i < count; ++i) {
         gxtkSurface* surface = images[i] ? images[i]->m_surface : nullptr;
         if (!surface || !surface->data || (depth != 0 && surface->depth != depth)) return false;
         depth = surface->depth;
-        if (std::find(parts, parts + partCount, surface) != parts + partCount) continue;
-        parts[partCount] = surface;
-        partTop[partCount++] = height;
-        width = std::max(width, surface->width);
-        height += surface->height;
+        const int part = static_cast<int>(std::find(parts, parts + partCount, surface) - parts);
+        if (part == partCount) {
+            parts[partCount] = surface;
+            partTop[partCount++] = height;
+            width = std::max(width, surface->width);
+            height += surface->height;
+        }
+        imageTop[i] = partTop[part];
     }
     if (height > kSharedSurfaceMost) return false;
     const size_t bytes = static_cast<size_t>(width) * height * depth;
@@ -168,8 +172,7 @@ bool kv_graphics_ShareSurface(c_Image* const* images, int count) {
     for (int i = 0; i < count; ++i) {
         c_Image* image = images[i];
         if (image->m_surface == shared) continue;  // listed twice
-        const int top = partTop[std::find(parts, parts + partCount, image->m_surface) - parts];
-        for (c_Frame* frame : image->m_frames) frame->m_y += top;
+        for (c_Frame* frame : image->m_frames) frame->m_y += imageTop[i];
         gc_assign(image->m_surface, shared);
         image->m_flags &= ~c_Image::FullSurface;
     }
