@@ -6,18 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
-
-if [[ -z "${TOLVANE_ATTRACT_DISPLAY:-}" ]]; then
-  TARGET=window_shot scripts/build.sh build
-  cmake --build build --parallel "$(nproc)" --target tolvane data
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env TOLVANE_ATTRACT_DISPLAY=1 "$0" "$seconds"
-fi
-
-state=$(mktemp -d)
-XDG_DATA_HOME=$state ALSOFT_DRIVERS=null build/tolvane > /dev/null &
-game=$!
-trap 'kill "$game" 2>/dev/null || true; rm -rf "$state"' EXIT
-window=$(xdotool search --sync --name '^Tolvane$' | head -n 1)
+source scripts/real_game.sh
+under_xvfb "$0" "$seconds"
+start_game
 resident_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$game/status"; }
 alive() { kill -0 "$game" 2>/dev/null; }
 
@@ -43,13 +34,7 @@ alive || { echo "the game ended by itself"; exit 1; }
 late=$(resident_kib)
 echo "resident size: ${early} KiB at ${early_at} s, ${late} KiB at ${seconds} s"
 
-# The game reads held keys, so F4 is held across an update rather than tapped.
-xdotool keydown F4
-sleep 0.2
-xdotool keyup F4 2>/dev/null || true
-status=0
-wait "$game" || status=$?
-trap 'rm -rf "$state"' EXIT
+quit_game
 echo "exit code after F4: $status"
 [[ $status == 0 ]] || exit 1
 if (( late * 100 > early * 105 )); then

@@ -5,22 +5,12 @@
 # The game keeps its state in a scratch folder, so the shots show a first run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-if [[ -z "${TOLVANE_SCREENSHOTS_DISPLAY:-}" ]]; then
-  TARGET=window_shot scripts/build.sh build
-  cmake --build build --parallel "$(nproc)" --target tolvane data
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env TOLVANE_SCREENSHOTS_DISPLAY=1 "$0"
-fi
-
-state=$(mktemp -d)
-XDG_DATA_HOME=$state ALSOFT_DRIVERS=null build/tolvane > /dev/null &
-game=$!
-trap 'kill "$game" 2>/dev/null || true; rm -rf "$state"' EXIT
-window=$(xdotool search --sync --name '^Tolvane$' | head -n 1)
+source scripts/real_game.sh
+under_xvfb "$0"
+start_game
 mkdir -p docs
 
 shot() { build/window_shot "$window" "docs/$1.png"; echo "docs/$1.png"; }
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 
 # Loading takes a fraction of a second, so the game is stopped while its window is read, in
 # short steps until the first picture shows; an empty black window compresses to a tiny PNG.
@@ -47,7 +37,6 @@ hold Left 0.6
 xdotool keyup j
 shot play
 
-# A key tapped and let go between two updates is never seen held, and pausing reads the held key.
 hold Escape 0.2
 sleep 1
 shot pause
@@ -62,7 +51,4 @@ hold Return 0.2
 sleep 1
 shot badges
 
-xdotool keydown F4
-sleep 0.2
-xdotool keyup F4 2>/dev/null || true
-wait "$game" || true
+quit_game
