@@ -13,3 +13,6 @@ std::string user_data_folder();
 // Creates the folder above (and any missing parents), readable by the user alone where the
 // system has such modes. Returns 0, or the errno of the step that failed.
 int make_user_data_folder();
+
+// Where that folder is, as the usage text tells a player.
+extern const char kUserDataFolderHint[];

@@ -10,6 +10,8 @@
 #include "platform/user_data_folder.h"
 #include "platform/wide_text.h"
 
+const char kUserDataFolderHint[] = "%APPDATA%\\Tolvane";
+
 std::string user_data_folder() {
     PWSTR roaming = nullptr;
     std::string folder;
