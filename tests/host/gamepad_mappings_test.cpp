@@ -184,21 +184,26 @@ std::string community_style_database(std::vector<int>* linuxLines) {
     const std::string buttons = "a:b0,b:b1,x:b2,y:b3,back:b6,start:b7,guide:b8,leftshoulder:b4,rightshoulder:b5,"
                                 "leftstick:b9,rightstick:b10,";
     const std::string hat = "dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,";
-    lines.push_back("# Windows");
-    lines.push_back("xinput,XInput Controller," + buttons + sticks + hat + "platform:Windows,");
-    for (int pad = 0; pad < kPads; ++pad) {
-        const std::string axes = pad % 4 == 0 ? "+leftx:h0.2,-leftx:h0.8,+lefty:h0.4,-lefty:h0.1," : sticks;
-        lines.push_back(guid(pad, 0) + ",Made-up Pad " + std::to_string(pad) + "," + buttons + axes + hat +
-                        "platform:Windows,");
+    // The other systems' sections: a line every few pads has half-axis outputs.
+    struct Section {
+        const char* platform;
+        int version;
+        int halfAxesEvery;
+        const char* halfAxes;
+    };
+    const Section kOtherSystems[] = {{"Windows", 0, 4, "+leftx:h0.2,-leftx:h0.8,+lefty:h0.4,-lefty:h0.1,"},
+                                     {"Mac OS X", 0x10, 5, "+righty:a3,-righty:a3~,"}};
+    for (const Section& section : kOtherSystems) {
+        const std::string platform = std::string("platform:") + section.platform + ",";
+        lines.push_back(std::string("# ") + section.platform);
+        if (section.version == 0) lines.push_back("xinput,XInput Controller," + buttons + sticks + hat + platform);
+        for (int pad = 0; pad < kPads; ++pad) {
+            const std::string axes = pad % section.halfAxesEvery == 0 ? section.halfAxes : sticks;
+            lines.push_back(guid(pad, section.version) + ",Made-up Pad " + std::to_string(pad) + "," + buttons + axes +
+                            hat + platform);
+        }
+        lines.push_back("");
     }
-    lines.push_back("");
-    lines.push_back("# Mac OS X");
-    for (int pad = 0; pad < kPads; ++pad) {
-        const std::string axes = pad % 5 == 1 ? "+righty:a3,-righty:a3~," : sticks;
-        lines.push_back(guid(pad, 0x10) + ",Made-up Pad " + std::to_string(pad) + "," + buttons + axes + hat +
-                        "platform:Mac OS X,");
-    }
-    lines.push_back("");
     lines.push_back("# Linux");
     for (int pad = 0; pad < kPads; ++pad) {
         std::string id = guid(pad, 0x20), mapped = buttons + sticks + hat;
