@@ -131,7 +131,7 @@ void KvGame::ResumeGame() {
 }
 
 void KvGame::UpdateGame() {
-    if (!started || suspended) return;
+    if (!started) return;
     deliver([this] { delegate->UpdateGame(); });
 }
 
