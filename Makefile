@@ -27,8 +27,9 @@ fuzz-long: setup
 install: build
 	cmake --install build $(if $(PREFIX),--prefix $(PREFIX))
 
-# build/tolvane_<version>_amd64.deb, laid out under /usr.
-package: build
+# build/tolvane_<version>_amd64.deb, laid out under /usr; only what it ships is built for it.
+package: setup
+	@TARGET=shipped scripts/build.sh build
 	cmake --build build --target package
 
 screenshots: setup

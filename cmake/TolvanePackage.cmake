@@ -40,6 +40,12 @@ install(FILES ${shipped}/${TOLVANE_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAK
 install(FILES ${shipped}/tolvane.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${dist}/copyright ${shipped}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tolvane)
 
+# What the package holds, and nothing else: `make package` builds this target, and the package
+# target itself builds nothing, so the tests and benchmarks are left out.
+add_custom_target(shipped)
+add_dependencies(shipped tolvane data shipped_texts)
+set(CMAKE_SKIP_PACKAGE_ALL_DEPENDENCY ON)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

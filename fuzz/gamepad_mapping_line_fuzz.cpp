@@ -1,6 +1,6 @@
 // Hostile gamepad mapping lines, as a player's file or environment may hold them: checking must
-// never read outside the line, and a line let through to GLFW must fit GLFW's line buffer and
-// start with a 32-digit pad id and a comma, with no control character anywhere.
+// never read outside the line, and a line let through to GLFW must fit GLFW's line buffer, hold
+// no zero byte, and start with a GUID of 32 characters, beginning with a hex digit, and a comma.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -21,12 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (kind != MappingLine::kMapping) return 0;
     const size_t start = line.find_first_not_of(" \t\r\n");
     const std::string_view text = line.substr(start, line.find_last_not_of(" \t\r\n") + 1 - start);
-    if (text.size() > 1023 || text.size() < 33 || text[32] != ',') std::abort();
-    for (size_t i = 0; i < 32; ++i) {
-        if (!is_hex(text[i])) std::abort();
-    }
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') std::abort();
-    }
+    if (text.size() > 1023 || text.find(',') != 32 || !is_hex(text[0])) std::abort();
+    if (text.find('\0') != std::string_view::npos) std::abort();
     return 0;
 }

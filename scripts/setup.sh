@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the game, the package, the tests, the benchmarks and
-# the fuzzers need.
+# Installs every Debian package the build, the game, the package, the tests (a compositor and
+# two web servers among them), the benchmarks and the fuzzers need.
 # Does nothing when all of them are present; uses sudo only when not run as root.
 set -euo pipefail
 
@@ -9,7 +9,8 @@ packages=(
   libglfw3-dev libgl-dev libgl1-mesa-dri libopenal-dev libopenal1 libstb-dev
   libvorbis-dev libcairo2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils xdg-utils libx11-dev openbox
+  xvfb xauth xdotool x11-utils xdg-utils libx11-dev openbox weston xwayland
+  python3 lighttpd
   dpkg-dev file lintian desktop-file-utils appstream
 )
 

@@ -132,7 +132,7 @@ void KvGame::ResumeGame() {
 }
 
 void KvGame::UpdateGame() {
-    if (!started || suspended) return;
+    if (!started) return;
     deliver([this] { delegate->UpdateGame(); });
 }
 

@@ -94,7 +94,9 @@ public:
     [[noreturn]] virtual void Die(ThrowableObject* exception);
     virtual void gc_collect();
 
-    // Event wrappers: called by the host's loop only, on the main thread.
+    // Event wrappers: called by the host's loop only, on the main thread. A suspended game
+    // still gets its updates, at the slow rate it chose on suspending: its loader and menu keep
+    // going, and play stays paused behind the pause menu until the player takes it up again.
     virtual void StartGame();
     virtual void SuspendGame();
     virtual void ResumeGame();

@@ -20,18 +20,12 @@ constexpr size_t kGuidLength = 32;
 constexpr size_t kMaxName = 127;
 // A mapping file is a few hundred kilobytes; anything far beyond that is not one.
 constexpr long kMaxFileBytes = 4L << 20;
-constexpr int kMaxIndex = 255;
-constexpr int kMaxHat = 15;
-
-// The gamepad's elements; other names in a line (a checksum, hints, extra paddles) are kept
-// for other readers and ignored by GLFW.
-constexpr std::string_view kElements[] = {
-    "a", "b", "x", "y", "back", "start", "guide", "leftshoulder", "rightshoulder", "leftstick", "rightstick",
-    "dpup", "dpright", "dpdown", "dpleft", "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+// The name GLFW's "platform:" field must start with for a line to count on this system.
+constexpr std::string_view kThisPlatform = "Linux";
+constexpr std::string_view kPlatformKey = "platform:";
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
@@ -39,40 +33,23 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Reads the decimal number at the front of `text` and removes it; -1 when there is none or it
-// exceeds `limit`.
-int take_number(std::string_view& text, int limit) {
-    if (text.empty() || !is_digit(text.front())) return -1;
-    int value = 0;
-    while (!text.empty() && is_digit(text.front())) {
-        value = value * 10 + (text.front() - '0');
-        if (value > limit) return -1;
-        text.remove_prefix(1);
-    }
-    return value;
+// Takes the next comma-separated field off the front of `rest`, as GLFW sees it: untrimmed.
+std::string_view take_field(std::string_view& rest) {
+    const size_t end = rest.find(',');
+    const std::string_view field = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    return field;
 }
 
-// A joystick element: an optional half-axis sign, then an axis "a3" (optionally inverted,
-// "a3~"), a button "b7", or a hat direction "h0.4" whose bit is one of 1, 2, 4 and 8.
-bool valid_element(std::string_view value) {
-    if (!value.empty() && (value.front() == '+' || value.front() == '-')) value.remove_prefix(1);
-    if (value.empty()) return false;
-    const char kind = value.front();
-    value.remove_prefix(1);
-    if (kind == 'a') {
-        if (take_number(value, kMaxIndex) < 0) return false;
-        return value.empty() || value == "~";
-    }
-    if (kind == 'b') return take_number(value, kMaxIndex) >= 0 && value.empty();
-    if (kind != 'h' || take_number(value, kMaxHat) < 0 || value.empty() || value.front() != '.') return false;
-    value.remove_prefix(1);
-    const int bit = take_number(value, 8);
-    return value.empty() && (bit == 1 || bit == 2 || bit == 4 || bit == 8);
-}
-
-bool is_element_name(std::string_view key) {
-    for (std::string_view name : kElements) {
-        if (key == name) return true;
+// The fields after the GUID and the name hold the platform, wherever it stands.
+bool for_another_platform(std::string_view line) {
+    take_field(line);
+    take_field(line);
+    while (!line.empty()) {
+        const std::string_view field = take_field(line);
+        if (field.starts_with(kPlatformKey) && !field.substr(kPlatformKey.size()).starts_with(kThisPlatform)) {
+            return true;
+        }
     }
     return false;
 }
@@ -102,53 +79,41 @@ std::string read_capped_file(const std::string& path, std::FILE* messages) {
 
 }  // namespace
 
+// GLFW drops a line for another system quietly, so that is decided before anything else. What
+// it drops from a line for this one is named; element values it cannot read it leaves unmapped
+// and keeps the line, so they are let through as well.
 MappingLine check_mapping_line(std::string_view line, const char** why) {
     line = trimmed(line);
-    if (line.empty() || line.front() == '#') return MappingLine::kNotForUs;
-    if (line.size() > kMaxLine) return malformed(why, "is longer than 1023 characters");
-    for (char c : line) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return malformed(why, "holds a control character");
-    }
-    if (line.size() <= kGuidLength || line[kGuidLength] != ',') {
-        return malformed(why, "does not start with a 32-digit pad id and a comma");
-    }
-    for (size_t i = 0; i < kGuidLength; ++i) {
-        if (!is_hex(line[i])) return malformed(why, "does not start with a 32-digit pad id and a comma");
-    }
+    if (line.empty() || line.front() == '#' || for_another_platform(line)) return MappingLine::kNotForUs;
+    if (line.size() > kMaxLine) return malformed(why, "is longer than the 1023 characters GLFW reads");
+    // The line reaches GLFW as a C string, which would end at the zero byte.
+    if (line.find('\0') != std::string_view::npos) return malformed(why, "holds a zero byte");
+    if (!is_hex(line.front())) return malformed(why, "does not start with a GUID, so GLFW does not read it");
+    if (line.find(',') != kGuidLength) return malformed(why, "has a GUID that is not 32 characters followed by a comma");
     std::string_view rest = line.substr(kGuidLength + 1);
     const size_t nameEnd = rest.find(',');
-    if (nameEnd == std::string_view::npos) return malformed(why, "has no comma after the pad's name");
-    if (nameEnd > kMaxName) return malformed(why, "has a pad name longer than 127 characters");
+    if (nameEnd == std::string_view::npos) return malformed(why, "has no comma after the name");
+    if (nameEnd > kMaxName) return malformed(why, "has a name longer than the 127 bytes GLFW keeps");
     rest.remove_prefix(nameEnd + 1);
-
-    bool forUs = true;
     while (!rest.empty()) {
-        const size_t end = rest.find(',');
-        const std::string_view field = trimmed(rest.substr(0, end));
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (field.empty()) continue;
-        const size_t colon = field.find(':');
-        if (colon == std::string_view::npos || colon == 0) return malformed(why, "has a field that is not name:value");
-        const std::string_view key = field.substr(0, colon), value = field.substr(colon + 1);
-        if (key.front() == '+' || key.front() == '-') {
-            return malformed(why, "maps onto half an axis, which this version of GLFW cannot read");
-        }
-        if (key == "platform") {
-            forUs = forUs && value == "Linux";
-        } else if (is_element_name(key) && !valid_element(value)) {
-            return malformed(why, "maps an element onto something that is not a0, a0~, b0 or h0.1");
+        const std::string_view field = take_field(rest);
+        if (!field.empty() && (field.front() == '+' || field.front() == '-')) {
+            return malformed(why, "maps half an output axis (+leftx:, -lefty:), which GLFW 3.3 does not read");
         }
     }
-    return forUs ? MappingLine::kMapping : MappingLine::kNotForUs;
+    return MappingLine::kMapping;
 }
 
 int add_gamepad_mappings(std::string_view text, const char* origin, std::FILE* messages) {
     int added = 0;
     int number = 0;
     while (!text.empty()) {
-        const size_t end = text.find('\n');
+        // A line ends where GLFW ends it, at either break; a CR LF pair is one break.
+        const size_t end = text.find_first_of("\r\n");
         const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        text.remove_prefix(next);
         ++number;
         const char* why = nullptr;
         const MappingLine kind = check_mapping_line(line, &why);

@@ -9,7 +9,8 @@
 enum class MappingLine { kMapping, kNotForUs, kMalformed };
 
 // What one line (without its line break) is. Blank lines, comments and mappings for another
-// platform are not for us; for a malformed line `why` names the fault.
+// platform are not for us, whatever else they hold. A line for this platform is malformed only
+// where GLFW would refuse it; `why` then names the fault.
 MappingLine check_mapping_line(std::string_view line, const char** why);
 
 // Hands every mapping line of `text` to GLFW, which must be initialised. Each malformed line,

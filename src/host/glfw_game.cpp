@@ -42,7 +42,6 @@ public:
     double Time() override { return glfwGetTime(); }
     void Sleep(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
     void PollEvents() override { glfwPollEvents(); }
-    void WaitEvents() override { glfwWaitEvents(); }
     bool WindowOpen() override { return host->Window() != nullptr; }
     bool WindowActive() override {
         return host->Window() && glfwGetWindowAttrib(host->Window(), GLFW_FOCUSED) == GLFW_TRUE;
@@ -379,21 +378,19 @@ void KvGlfwGame::RunFrame() {
         double wait = nextUpdate - system->Time();
         if (wait > 0.0) system->Sleep(wait);
     }
-    if (suspended) {
-        system->WaitEvents();
-    } else {
-        system->PollEvents();
-    }
+    system->PollEvents();
+    // Only focus that was had can be lost: a window the window manager never hands the
+    // keyboard (a headless compositor, focus-stealing prevention) runs as if it had it.
     if (system->WindowActive()) {
+        hadFocus = true;
         if (suspended) {
             ResumeGame();
             nextUpdate = 0.0;
         }
-    } else if (!suspended) {
+    } else if (hadFocus && !suspended) {
         SuspendGame();
         nextUpdate = 0.0;
     }
-    if (suspended) return;
     if (updateRate == 0) {
         UpdateGame();
         return;

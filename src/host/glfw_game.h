@@ -78,6 +78,9 @@ private:
     std::unique_ptr<HostSystem> ownSystem;
     HostSystem* system;
     GLFWwindow* window = nullptr;
+    // Set once the window has been seen with the keyboard focus; before that it is never
+    // suspended.
+    bool hadFocus = false;
     // The GLFW joystick behind each unit, -1 for none; rescanned whenever unit 0 is polled.
     int pjoys[4] = {-1, -1, -1, -1};
 };

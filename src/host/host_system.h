@@ -13,9 +13,8 @@ public:
     virtual double Time() = 0;
     virtual void Sleep(double seconds) = 0;
 
-    // Window events: the input callbacks run inside these two calls only.
+    // Window events: the input callbacks run inside this call only.
     virtual void PollEvents() = 0;
-    virtual void WaitEvents() = 0;
     virtual bool WindowOpen() = 0;
     virtual bool WindowActive() = 0;
     virtual void SwapBuffers() = 0;

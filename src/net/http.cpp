@@ -37,7 +37,7 @@ c_HttpRequest* c_HttpRequest::m_new2(String method_, String url_, c_IOnHttpReque
 
 void c_HttpRequest::p_Open(String method_, String url_, c_IOnHttpRequestComplete* listener_) {
     method = method_;
-    gc_assign(url, (new c_Url)->m_new(url_, String("http"), 80));
+    gc_assign(url, (new c_Url)->m_new(url_, String("http"), kHttpPort));
     gc_assign(listener, listener_);
     body = nullptr;
     bodyLength = 0;
@@ -49,7 +49,12 @@ void c_HttpRequest::p_Open(String method_, String url_, c_IOnHttpRequestComplete
     bodyBytes = 0;
     // The full path already starts with its slash: the target is that path, as the URL names it.
     headers->p_Push4(method + String(" ") + url->p_FullPath() + String(" HTTP/1.0"));
-    headers->p_Push4(String("Host: ") + url->p_Domain());
+    // The port belongs in Host whenever it is not the scheme's own, or a server with several
+    // sites behind one address picks the wrong one.
+    String host = url->p_Domain();
+    if (url->p_Port() != kHttpPort) host = host + String(":") + String(url->p_Port());
+    headers->p_Push4(String("Host: ") + host);
+    headers->p_Push4(String("User-Agent: tolvane/" TOLVANE_VERSION));
 }
 
 void c_HttpRequest::p_Send() {
@@ -108,10 +113,7 @@ void c_HttpRequest::p_OnReceiveComplete(c_DataBuffer*, int offset, int count, c_
 }
 
 int c_HttpRequest::p_TakeResponseBytes(int offset, int count) {
-    if (bodyChunks) {
-        keep_body(offset, count);
-        return bodyBytes < kMaxBodyBytes ? 0 : -1;
-    }
+    if (bodyChunks) return keep_body(offset, count) ? 0 : -1;
     int end = offset + count;
     int lineStart = 0;
     for (int i = 0; i < end; ++i) {
@@ -126,8 +128,7 @@ int c_HttpRequest::p_TakeResponseBytes(int offset, int count) {
         }
         if (!take_status_line()) return -1;
         gc_assign(bodyChunks, (new c_StringStack)->m_new2());
-        keep_body(lineStart, end - lineStart);
-        return bodyBytes < kMaxBodyBytes ? 0 : -1;
+        return keep_body(lineStart, end - lineStart) ? 0 : -1;
     }
     int pending = end - lineStart;
     // A line that fills the whole buffer can never end inside it.
@@ -136,22 +137,29 @@ int c_HttpRequest::p_TakeResponseBytes(int offset, int count) {
     return pending;
 }
 
+// The reason phrase may be empty ("HTTP/1.0 200 "), and the trimmed line then has two parts.
 bool c_HttpRequest::take_status_line() {
     if (headers->p_Length2() == 0) return false;
     Array<String> parts = headers->p_Get(0).ToUpper().Split(String(" "));
-    if (parts.Length() < 3 || !parts[0].StartsWith(String("HTTP/"))) return false;
+    if (parts.Length() < 2 || !parts[0].StartsWith(String("HTTP/"))) return false;
     status = parse_leading_int(parts[1]);
     return true;
 }
 
-void c_HttpRequest::keep_body(int from, int count) {
-    int room = kMaxBodyBytes - bodyBytes;
-    if (count > room) count = room;
-    if (count < 1) return;
+// A body that runs past the cap would be taken for the whole if its first part were kept:
+// the request fails instead, and keeps none of it.
+bool c_HttpRequest::keep_body(int from, int count) {
+    if (count > kMaxBodyBytes - bodyBytes) {
+        status = -1;
+        bodyChunks = nullptr;
+        return false;
+    }
+    if (count < 1) return true;
     // Raw bytes, one character each: a receive may end inside a character, so only the
     // joined body can be decoded.
     bodyChunks->p_Push4(receiveBuffer->p_PeekString(from, count, String("ascii")));
     bodyBytes += count;
+    return true;
 }
 
 void c_HttpRequest::p_Finish() {

@@ -1,6 +1,6 @@
-// One plain HTTP/1.0 request over an asynchronous TCP socket: builds and sends the head and
-// an optional body, parses the response head across receives, collects the body until the
-// server closes (up to a cap), and reports status and text to a listener on the main thread.
+// One plain HTTP/1.0 request over an asynchronous TCP socket: sends the head and an optional
+// body, parses the response head across receives, collects the body until the server closes
+// (failing past a cap), and reports status and text to a listener on the main thread.
 #pragma once
 
 #include "net/data_buffer.h"
@@ -20,10 +20,11 @@ class c_HttpRequest : public Object,
                       public virtual c_IOnSendComplete,
                       public virtual c_IOnReceiveComplete {
 public:
+    static constexpr int kHttpPort = 80;
     static constexpr int kSendBufferBytes = 4096;
     static constexpr int kReceiveBufferBytes = 16384;
-    // A hostile or broken server must not grow the response without bound: the body stops
-    // at 1 MiB (the request finishes with what arrived) and a longer head than 64 KiB fails.
+    // A hostile or broken server must not grow the response without bound: a body longer
+    // than 1 MiB, or a head longer than 64 KiB, fails the request.
     static constexpr int kMaxBodyBytes = 1 << 20;
     static constexpr int kMaxHeadBytes = 64 * 1024;
     // A server that accepts nothing or never answers must not hold the request forever: a
@@ -73,5 +74,6 @@ public:
 
 private:
     bool take_status_line();
-    void keep_body(int from, int count);
+    // False once the body has run past the cap.
+    bool keep_body(int from, int count);
 };

@@ -133,7 +133,9 @@ TEST(CallHome, SwitchedOnItSendsOneRequestAtStartAndReportsTheReply) {
     Program game("tolvane-callhome");
     int connection = accept_within(server, 30);
     ASSERT_GE(connection, 0) << "no request arrived";
-    EXPECT_EQ(read_head(connection), "GET /housecall.php?hello=1&gameID=415 HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(read_head(connection), "GET /housecall.php?hello=1&gameID=415 HTTP/1.0\r\nHost: 127.0.0.1:" +
+                                         std::to_string(CALLHOME_PORT) + "\r\nUser-Agent: tolvane/" TOLVANE_VERSION
+                                         "\r\n\r\n");
     const char reply[] = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nwelcome";
     ASSERT_EQ(write(connection, reply, sizeof reply - 1), ssize_t(sizeof reply - 1));
     close(connection);

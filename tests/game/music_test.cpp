@@ -111,6 +111,41 @@ TEST(Music, ALongGameWithTheRealTunesNeverFallsQuietForTwoSeconds) {
     EXPECT_LT(quiet, 2.0);
 }
 
+// Losing the focus in play pauses the music, and it stays paused while the game goes on
+// updating away from the window, at its slow rate, behind the pause menu.
+TEST(Music, LosingTheFocusInPlayPausesTheMusicWhileTheGameUpdatesOn) {
+    const std::string output = temp_path("music-away.wav");
+    const std::string buildDir = short_piece_build_dir();
+    ChildRun run = run_in_child([&] {
+        use_wave_output(output);
+        setenv("TOLVANE_BUILD_DIR", buildDir.c_str(), 1);
+        HeadlessGameHost& host = HeadlessGameHost::Start();
+        c_MyApp* app = host.app;
+        app->m_settings[kSetSoundMode] = 3;
+        host.FinishLoading();
+        app->m_gameState = kStateStartGame;
+        // Two seconds of play at 60 updates a second, then three away at 5.
+        for (int frame = 0; frame < 120; ++frame) {
+            host.Frame();
+            sleep_ms(16);
+        }
+        host.SuspendGame();
+        for (int frame = 0; frame < 15; ++frame) {
+            host.Frame();
+            sleep_ms(200);
+        }
+        CHILD_CHECK(app->m_paused == 1);
+        kv_audio_device->Close();
+    });
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    Recording heard = read_recording(output);
+    ASSERT_GT(heard.seconds(), 5.0);
+    const double onset = heard.onset(200);
+    ASSERT_GE(onset, 0) << "music was heard in play";
+    EXPECT_GT(heard.rms(onset, onset + 1.0), 300) << "playing before";
+    EXPECT_LT(heard.rms(heard.seconds() - 2.0, heard.seconds()), kSilent) << "paused for the last two seconds away";
+}
+
 TEST(Music, WithMusicOffNoMusicIsHeard) {
     // Sound off, run past the moment the level piece would start and end.
     Recording heard = play_heard(0, 6, "music-off");

@@ -426,6 +426,14 @@ TEST_F(Options, SuspendPausesPlayAndThePauseMenuSlidesIn) {
     EXPECT_EQ(app->m_paused, 1);
     EXPECT_EQ(app->m_pauseSel, 1);
     EXPECT_EQ(app->m_pauseY, 240);
+    // Away from the window the game still updates, slowly: the pause menu is up at once, over
+    // play that stands still.
+    host->Frame();
+    EXPECT_NE(drawn_text(app, 255, 255, 255).find("PAUSED"), std::string::npos);
+    const int away = app->m_drawCount;
+    host->Frames(20);
+    EXPECT_EQ(app->m_drawCount, away);
+    EXPECT_EQ(app->m_paused, 1);
     host->ResumeGame();
     host->Frame();
     EXPECT_EQ(app->m_pauseCursor, 0) << "the cursor starts on resume";

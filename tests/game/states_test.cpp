@@ -218,6 +218,23 @@ TEST_F(States, SuspendPausesPlaySlowsDownAndSaves) {
     host->ResumeGame();
 }
 
+// The window lost the focus while the game was loading: it loads on, and the menu follows.
+TEST_F(States, LoadingAndTheMenuGoOnWhileSuspended) {
+    app = host->Restart();
+    host->Frames(3);
+    host->SuspendGame();
+    int frames = 0;
+    for (; app->m_reload != 0 && frames < 50; ++frames) host->Frame();
+    EXPECT_EQ(frames, 17) << "the steps left, one an update";
+    host->Frames(30);
+    EXPECT_EQ(app->m_gameState, kStateMenu);
+    bool title = false;
+    for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) title |= int(app->m_drawList[k + kDrawKind]) == kImgTitle;
+    EXPECT_TRUE(title) << "the menu draws";
+    EXPECT_EQ(app->m_paused, 0);
+    host->ResumeGame();
+}
+
 TEST_F(States, FunctionKeysToggleDebugAndHud) {
     host->FinishLoading();
     int debug = kv_Tol_DebugMode, hud = app->m_hudHidden;

@@ -1,5 +1,6 @@
 // The program itself on an X server: it opens its 640 by 480 "Tolvane" window, it ends with
-// exit code 0 when the window's close button is pressed or when F4 is typed, a game paused and
+// exit code 0 when the window's close button is pressed or when F4 is typed, it reaches its menu
+// while another window keeps the focus, losing the focus in play pauses it, a game paused and
 // switched to full screen shows the same paused scene; without a display it cannot start.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "window_pixels.h"
 #include "x11_requests.h"
 
 namespace {
@@ -217,6 +219,69 @@ TEST_F(RunningProgramWithWindowManager, F11WhilePausedShowsThePausedGameFullScre
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     const Shot later = take_shot(client, window, folder + "tolvane-paused-after-f11.png");
     EXPECT_GT(blocks_alike(before, later), 16 * 16 * 85 / 100);
+}
+
+// Waits up to `seconds` for the window to show what `shows` looks for; true when it did.
+// `meanwhile` runs before each look.
+template <class Shows, class Meanwhile>
+bool wait_to_show(Display* display, Window window, int seconds, Shows shows, Meanwhile meanwhile) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+         std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
+        meanwhile();
+        if (shows(read_window(display, window))) return true;
+    }
+    return false;
+}
+
+// A desktop that will not give a new window the keyboard: another window keeps it from before
+// the game starts.
+class RunningProgramWithoutFocus : public RunningProgram {
+protected:
+    FocusKeeper* keeper = nullptr;
+
+    void SetUp() override {
+        ASSERT_NE(client, nullptr);
+        keeper = new FocusKeeper(client, true);
+        ASSERT_TRUE(keeper->holds_focus());
+        RunningProgram::SetUp();
+    }
+    void TearDown() override {
+        delete keeper;
+        RunningProgram::TearDown();
+    }
+};
+
+TEST_F(RunningProgramWithoutFocus, LoadsAndShowsTheMenuWhileAnotherWindowKeepsTheFocus) {
+    bool kept = true;
+    const bool menu = wait_to_show(client, window, 20, shows_menu, [&] { kept = kept && keeper->holds_focus(); });
+    take_shot(client, window, ::testing::TempDir() + "tolvane-menu-without-focus.png");
+    EXPECT_TRUE(kept) << "the game's window never had the focus";
+    EXPECT_TRUE(menu) << "the menu shows within 20 s";
+}
+
+// "PAUSED" stands in large white letters right of the middle; the play screen has no such
+// block of pure white there.
+bool shows_pause_menu(const WindowPixels& pixels) {
+    if (pixels.width != 640 || pixels.height != 480) return false;
+    int white = 0;
+    for (int y = 215; y < 265; ++y) {
+        for (int x = 316; x < 516; ++x) {
+            const unsigned char* p = pixels.at(x, y);
+            white += p[0] == 255 && p[1] == 255 && p[2] == 255;
+        }
+    }
+    return white >= 500;
+}
+
+TEST_F(RunningProgram, LosingTheFocusInPlayPausesIt) {
+    ASSERT_TRUE(wait_to_show(client, window, 20, shows_menu, [] {}));
+    tap_key(client, window, XK_Return);                              // a game on Normal
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));  // past the level intro
+    ASSERT_FALSE(shows_pause_menu(read_window(client, window))) << "playing";
+    FocusKeeper keeper(client, false);
+    ASSERT_TRUE(keeper.holds_focus());
+    EXPECT_TRUE(wait_to_show(client, window, 3, shows_pause_menu, [] {})) << "the pause menu within 3 s";
+    take_shot(client, window, ::testing::TempDir() + "tolvane-paused-by-focus-loss.png");
 }
 
 TEST(ProgramStart, WithoutADisplayItSaysSoAndEndsWithMinusOne) {

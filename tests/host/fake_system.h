@@ -23,11 +23,9 @@ public:
     double now = 1.0;  // never 0, which the loop reads as "clock not running", as after start-up
     int framesLeft = 0;         // WindowOpen answers true this many more times
     bool active = true;         // focus
-    double waitAdvance = 0.0;   // how long a blocking wait for events lasts
     int sleeps = 0;
     int polls = 0;
-    int waits = 0;
-    std::function<void()> onEvents;  // runs inside every poll or wait, as input callbacks do
+    std::function<void()> onEvents;  // runs inside every poll, as input callbacks do
     std::map<int, FakeJoystick> joysticks;
 
     double Time() override { return now; }
@@ -37,11 +35,6 @@ public:
     }
     void PollEvents() override {
         ++polls;
-        if (onEvents) onEvents();
-    }
-    void WaitEvents() override {
-        ++waits;
-        now += waitAdvance;
         if (onEvents) onEvents();
     }
     bool WindowOpen() override { return framesLeft-- > 0; }

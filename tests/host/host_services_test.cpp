@@ -79,8 +79,8 @@ TEST(HostServices, WrappersFollowTheGameStateAndCollectAfterEachEvent) {
     host.MouseEvent(MouseMove, -1, 1, 2);
     host.ResumeGame();
     host.UpdateGame();
-    EXPECT_EQ(game->log, "start suspend render mouse resume update ");
-    EXPECT_EQ(host.collections, 6);
+    EXPECT_EQ(game->log, "start suspend update render mouse resume update ") << "a suspended game still updates";
+    EXPECT_EQ(host.collections, 7);
 }
 
 class Thrower : public KvGameDelegate {

@@ -1,6 +1,6 @@
 // The main loop's timing without a window: updates and renders per second, the bound of four
 // catch-up updates and the dropped backlog, a rate change ending a catch-up run, rate 0, and
-// suspension following focus. The game's callbacks are written into a log: R render, U update,
+// suspension following focus once the window has had it. The game's callbacks are written into a log: R render, U update,
 // S suspend, E resume.
 #include <gtest/gtest.h>
 
@@ -27,8 +27,15 @@ public:
         system->now += updateCost;
         if (onUpdate) onUpdate(++updates);
     }
-    void SuspendGame() override { log += 'S'; }
-    void ResumeGame() override { log += 'E'; }
+    std::function<void(char)> onFocusChange;
+    void SuspendGame() override { focus_change('S'); }
+    void ResumeGame() override { focus_change('E'); }
+
+private:
+    void focus_change(char change) {
+        log += change;
+        if (onFocusChange) onFocusChange(change);
+    }
 };
 
 class MainLoop : public ::testing::Test {
@@ -99,20 +106,36 @@ TEST_F(MainLoop, RateZeroRunsOneUpdatePerFrameWithoutSleeping) {
     EXPECT_EQ(system.sleeps, 0);
 }
 
-TEST_F(MainLoop, LosingFocusSuspendsOnceAndResumingRestartsTheClock) {
+// Focus by fake time: held for the first second, away for the next two, back for the last.
+TEST_F(MainLoop, LosingFocusSuspendsOnceUpdatesGoOnAtTheSuspendedRateAndResumingRestartsTheClock) {
+    // As the game does: slow down on suspending, back to full speed on resuming.
+    game->onFocusChange = [&](char change) { host.SetUpdateRate(change == 'S' ? 5 : 60); };
     host.SetUpdateRate(60);
-    system.waitAdvance = 10.0;
-    int frame = 0;
+    const double start = system.now;
+    system.framesLeft = 1 << 30;
     system.onEvents = [&] {
-        ++frame;
-        system.active = frame < 3 || frame > 5;
+        system.active = system.now - start < 1.0 || system.now - start >= 3.0;
+        if (system.now - start >= 4.0) system.framesLeft = 0;
     };
-    system.framesLeft = 8;
     host.RunLoop();
-    // Frames 3 to 5 are unfocused: one suspend, renders without updates, blocking waits; after
-    // ten seconds away the first frame back runs one update, not a catch-up burst.
-    EXPECT_EQ(game->log, "RURURSRRREURURU");
-    EXPECT_EQ(system.waits, 3);
+    const std::string& log = game->log;
+    ASSERT_EQ(std::count(log.begin(), log.end(), 'S'), 1);
+    ASSERT_EQ(std::count(log.begin(), log.end(), 'E'), 1);
+    const size_t away = log.find('S'), back = log.find('E');
+    EXPECT_NEAR(std::count(log.begin() + away, log.begin() + back, 'U'), 10, 1) << "5 a second while away";
+    EXPECT_NEAR(std::count(log.begin() + back, log.end(), 'U'), 60, 1) << "60 a second again, no catch-up burst";
+    EXPECT_EQ(log.find("UU", back), std::string::npos);
+    EXPECT_FALSE(host.Suspended());
+}
+
+// A window manager that refuses focus to new windows, or a compositor without a keyboard:
+// the window never gets the focus, and the game runs as if it had it.
+TEST_F(MainLoop, AWindowThatNeverHadFocusIsNeverSuspended) {
+    host.SetUpdateRate(60);
+    system.active = false;
+    run_for(2.0);
+    EXPECT_EQ(game->log.find('S'), std::string::npos);
+    EXPECT_NEAR(std::count(game->log.begin(), game->log.end(), 'U'), 120, 2);
     EXPECT_FALSE(host.Suspended());
 }
 

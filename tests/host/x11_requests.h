@@ -1,8 +1,10 @@
 // The tests' own X client: a connection to the test server, what a window manager or a user
 // would send to the game's window, sent straight through Xlib (the close request
-// WM_DELETE_WINDOW, key presses and releases), and a window manager of the test's own.
+// WM_DELETE_WINDOW, key presses and releases), a window manager of the test's own, and a
+// window that keeps the focus from the game.
 #pragma once
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -115,4 +117,63 @@ public:
 private:
     pid_t pid_ = -1;
     bool running_ = false;
+};
+
+// A window of the test's own that takes the keyboard focus. Asked to, it also stands in for a
+// window manager that will not hand the focus to a new window: it announces one on the root
+// window that takes activation requests (_NET_ACTIVE_WINDOW) and then acts on none, as
+// focus-stealing prevention does. Must be made before the game starts to keep it from focus;
+// the announcement goes with it.
+class FocusKeeper {
+public:
+    FocusKeeper(Display* display, bool refuseActivation) : display_(display), announced_(refuseActivation) {
+        const Window root = DefaultRootWindow(display);
+        window_ = XCreateSimpleWindow(display, root, 0, 0, 64, 64, 0, 0, 0);
+        XStoreName(display, window_, "Focus keeper");
+        XMapWindow(display, window_);
+        XWindowAttributes attributes{};
+        for (int i = 0; i < 200 && (XGetWindowAttributes(display, window_, &attributes), attributes.map_state != IsViewable);
+             ++i) {
+            usleep(10000);
+        }
+        if (announced_) {
+            const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+            XChangeProperty(display, window_, check(), XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&window_), 1);
+            XChangeProperty(display, root, check(), XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&window_), 1);
+            XChangeProperty(display, root, supported(), XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&active), 1);
+        }
+        take_focus();
+    }
+    ~FocusKeeper() {
+        if (announced_) {
+            XDeleteProperty(display_, DefaultRootWindow(display_), check());
+            XDeleteProperty(display_, DefaultRootWindow(display_), supported());
+        }
+        XDestroyWindow(display_, window_);
+        XSync(display_, False);
+    }
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+    void take_focus() {
+        XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
+        XSync(display_, False);
+    }
+    bool holds_focus() const {
+        Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focused, &revert);
+        return focused == window_;
+    }
+
+private:
+    Atom check() const { return XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False); }
+    Atom supported() const { return XInternAtom(display_, "_NET_SUPPORTED", False); }
+
+    Display* display_;
+    bool announced_;
+    Window window_ = 0;
 };

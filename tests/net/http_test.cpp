@@ -8,6 +8,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "net_test_support.h"
@@ -26,13 +30,19 @@ public:
     }
 };
 
+// The head lines that follow the request line for a server on `port` of 127.0.0.1.
+std::string host_lines(int port) {
+    return "Host: 127.0.0.1:" + std::to_string(port) + "\r\nUser-Agent: tolvane/" TOLVANE_VERSION "\r\n";
+}
+
 class HttpTest : public ::testing::Test {
 protected:
     void SetUp() override { kv_asyncevent_InitGlobals(); }
 
     // A GET to the server's port on 127.0.0.1; true when the listener was called in time.
-    bool get(const TestHttpServer& server, const std::string& path) {
-        std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + path;
+    bool get(const TestHttpServer& server, const std::string& path) { return get(server.port(), path); }
+    bool get(int port, const std::string& path) {
+        std::string url = "http://127.0.0.1:" + std::to_string(port) + path;
         (new c_HttpRequest)->m_new2(String("GET"), String(url.c_str()), listener)->p_Send();
         return pump_until([&] { return listener->calls > 0; });
     }
@@ -55,11 +65,11 @@ TEST_F(HttpTest, ResponseSplitInsideLinesParsesAsOnePiece) {
     EXPECT_EQ(listener->text, "missing");
 }
 
-TEST_F(HttpTest, StatusLineWithTwoPartsLeavesStatusUnset) {
-    TestHttpServer server({"HTTP/1.0 200\r\n\r\nbody"});
+TEST_F(HttpTest, AnEmptyReasonPhraseIsAValidStatusLine) {
+    TestHttpServer server({"HTTP/1.0 200 \r\n\r\nbody"});
     ASSERT_TRUE(get(server, "/"));
-    EXPECT_EQ(listener->status, -1);
-    EXPECT_EQ(listener->text, "");
+    EXPECT_EQ(listener->status, 200);
+    EXPECT_EQ(listener->text, "body");
 }
 
 TEST_F(HttpTest, ServerClosingInsideTheHeadFinishesWithoutStatus) {
@@ -72,14 +82,14 @@ TEST_F(HttpTest, ServerClosingInsideTheHeadFinishesWithoutStatus) {
 TEST_F(HttpTest, RequestLineAndHeadersGoOnTheWireAsBuilt) {
     TestHttpServer server({"HTTP/1.0 204 No Content\r\n\r\n"});
     ASSERT_TRUE(get(server, "/housecall.php?hello=1&gameID=415"));
-    EXPECT_EQ(server.request(), "GET /housecall.php?hello=1&gameID=415 HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(server.request(), "GET /housecall.php?hello=1&gameID=415 HTTP/1.0\r\n" + host_lines(server.port()) + "\r\n");
     EXPECT_EQ(listener->status, 204);
 }
 
 TEST_F(HttpTest, BareDomainSendsTwoSlashes) {
     TestHttpServer server({"HTTP/1.0 200 OK\r\n\r\n"});
     ASSERT_TRUE(get(server, ""));
-    EXPECT_EQ(server.request(), "GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_EQ(server.request(), "GET / HTTP/1.0\r\n" + host_lines(server.port()) + "\r\n");
     EXPECT_EQ(listener->status, 200);  // an empty answer still completes, with empty text
     EXPECT_EQ(listener->text, "");
 }
@@ -93,8 +103,8 @@ TEST_F(HttpTest, BodyFollowsTheHeadWithTypeAndLength) {
         ->p_Send2(String(text, 3), String("text/plain"), String("utf8"));
     ASSERT_TRUE(pump_until([&] { return listener->calls > 0; }));
     EXPECT_EQ(server.request(),
-              "POST /submit HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n"
-              "Content-Length: 4\r\n\r\nh\xC3\xA9!");
+              "POST /submit HTTP/1.0\r\n" + host_lines(server.port()) +
+                  "Content-Type: text/plain\r\nContent-Length: 4\r\n\r\nh\xC3\xA9!");
     EXPECT_EQ(listener->status, 201);
     EXPECT_EQ(listener->text, "ok");
 }
@@ -114,12 +124,11 @@ TEST_F(HttpTest, UnresolvableHostFinishesWithoutStatus) {
     EXPECT_EQ(listener->status, -1);
 }
 
-TEST_F(HttpTest, EndlessBodyStopsAtTheCapWithWhatArrived) {
+TEST_F(HttpTest, AnEndlessBodyFailsAtTheCapAndKeepsNothing) {
     TestHttpServer server({"HTTP/1.0 200 OK\r\n\r\n"}, TestHttpServer::Ending::Endless);
     ASSERT_TRUE(get(server, "/"));
-    EXPECT_EQ(listener->status, 200);
-    ASSERT_EQ(listener->text.size(), size_t(c_HttpRequest::kMaxBodyBytes));
-    EXPECT_EQ(listener->text.find_first_not_of('x'), std::string::npos);
+    EXPECT_EQ(listener->status, -1) << "a cut body is not the whole";
+    EXPECT_EQ(listener->text, "");
 }
 
 TEST_F(HttpTest, HeadTooLongForItsBufferIsRefusedBeforeConnecting) {
@@ -138,8 +147,8 @@ TEST_F(HttpTest, HeadTooLongForItsBufferIsRefusedBeforeConnecting) {
 TEST_F(HttpTest, HeadThatJustFitsIsSent) {
     TestHttpServer server({"HTTP/1.0 200 OK\r\n\r\nfits"});
     std::string prefix = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
-    // "GET" + " " + "/" + path + " HTTP/1.0\r\n" + "Host: 127.0.0.1\r\n\r\n" = 4096 bytes.
-    int fixed = 3 + 2 + 11 + 17 + 2;
+    // "GET" + " " + "/" + path + " HTTP/1.0\r\n" + the host lines + "\r\n" = 4096 bytes.
+    int fixed = 3 + 2 + 11 + int(host_lines(server.port()).size()) + 2;
     std::string url = prefix + std::string(4096 - fixed, 'b');
     (new c_HttpRequest)->m_new2(String("GET"), String(url.c_str()), listener)->p_Send();
     ASSERT_TRUE(pump_until([&] { return listener->calls > 0; }));
@@ -210,6 +219,96 @@ TEST_F(HttpTest, ProcessExitsWhileAWorkerWaitsOnASilentServer) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// Real servers on 127.0.0.1, each in its own folder of files to serve: one just at the body
+// cap, one a byte past it.
+class RealServer : public HttpTest {
+protected:
+    std::string folder;
+
+    void SetUp() override {
+        HttpTest::SetUp();
+        char pattern[] = "/tmp/tolvane-http-XXXXXX";
+        folder = mkdtemp(pattern);
+        write_file("at-cap.bin", std::string(c_HttpRequest::kMaxBodyBytes, 'z'));
+        write_file("past-cap.bin", std::string(c_HttpRequest::kMaxBodyBytes + 1, 'z'));
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    void write_file(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+    }
+    std::string read_file(const std::string& name) {
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string python_server() {
+        return "exec python3 " + std::string(std::getenv("TOLVANE_SOURCE_DIR")) +
+               "/tests/net/recording_http_server.py " + folder + "/requests.log " + folder;
+    }
+
+    // The cap decides on a real server's files as on scripted bytes.
+    void expect_files_up_to_the_cap_whole(int port) {
+        struct FileCase {
+            const char* path;
+            int status;
+            size_t size;
+        };
+        const FileCase kFiles[] = {{"/at-cap.bin", 200, size_t(c_HttpRequest::kMaxBodyBytes)},
+                                   {"/past-cap.bin", -1, 0}};
+        for (const FileCase& c : kFiles) {
+            listener = new RecordingListener;
+            ASSERT_TRUE(get(port, c.path)) << c.path;
+            EXPECT_EQ(listener->status, c.status) << c.path;
+            EXPECT_EQ(listener->text.size(), c.size) << c.path;
+        }
+    }
+};
+
+// Shows the request as the server read it, line breaks spelled out.
+void print_request(const char* server, const std::string& bytes) {
+    std::string shown;
+    for (char c : bytes) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n\n") : std::string(1, c);
+    std::printf("the request as %s read it:\n%s", server, shown.c_str());
+}
+
+TEST_F(RealServer, PythonsServerReadsHostWithPortAndTheAgentAndItsStatusWithoutPhraseIsValid) {
+    ServerProcess server(python_server());
+    ASSERT_GT(server.port(), 0) << "python3 did not start its server";
+    ASSERT_TRUE(get(server.port(), "/status/299"));
+    EXPECT_EQ(listener->status, 299) << "Python names no reason for 299 and sends \"HTTP/1.0 299 \"";
+    EXPECT_EQ(listener->text, "phrase-less");
+    const std::string request = read_file("requests.log");
+    EXPECT_EQ(request, "GET /status/299 HTTP/1.0\r\n" + host_lines(server.port()) + "\r\n");
+    print_request("Python's server", request);
+}
+
+TEST_F(RealServer, PythonsServerSendsAFileUpToTheCapWholeAndFailsOnePastIt) {
+    ServerProcess server(python_server());
+    ASSERT_GT(server.port(), 0) << "python3 did not start its server";
+    expect_files_up_to_the_cap_whole(server.port());
+}
+
+// lighttpd logs each request's head lines as it parsed them, one "rqst:" line each.
+TEST_F(RealServer, LighttpdReadsTheSameHeadAndSendsAFileUpToTheCapWhole) {
+    const int port = unused_port();
+    write_file("lighttpd.conf", "server.document-root = \"" + folder + "\"\nserver.bind = \"127.0.0.1\"\n" +
+                                    "server.port = " + std::to_string(port) + "\nserver.errorlog = \"" + folder +
+                                    "/lighttpd.log\"\ndebug.log-request-header = \"enable\"\n");
+    ServerProcess server("echo " + std::to_string(port) + " && exec lighttpd -D -f " + folder + "/lighttpd.conf");
+    ASSERT_EQ(server.port(), port) << "lighttpd did not start";
+    expect_files_up_to_the_cap_whole(port);
+    std::string request;
+    for (std::istringstream log(read_file("lighttpd.log")); request.find("\n\n") == std::string::npos;) {
+        std::string line;
+        if (!std::getline(log, line)) break;
+        const size_t at = line.find("rqst: ");
+        if (at != std::string::npos) request += line.substr(at + 6) + "\n";
+    }
+    EXPECT_EQ(request, "GET /at-cap.bin HTTP/1.0\nHost: 127.0.0.1:" + std::to_string(port) +
+                           "\nUser-Agent: tolvane/" TOLVANE_VERSION "\n\n");
+    std::printf("the request as lighttpd logged it:\n%s", request.c_str());
+}
+
 // The parser without sockets: each response must parse the same whole, byte by byte and in
 // pieces of seven.
 struct ResponseCase {
@@ -220,7 +319,9 @@ struct ResponseCase {
 const ResponseCase kResponses[] = {
     {"HTTP/1.1 200 OK\r\nServer: t\r\n\r\nhello", 200, "hello"},
     {"http/1.0 301 moved\n\nlower case", 301, "lower case"},
-    {"HTTP/1.0 200\r\n\r\nbody", -1, ""},
+    {"HTTP/1.0 200 \r\n\r\nbody", 200, "body"},
+    {"HTTP/1.0 200\r\n\r\nbody", 200, "body"},
+    {"HTTP/1.0\r\n\r\nbody", -1, ""},
     {"\r\nHTTP/1.0 200 OK\r\n\r\nbody", -1, ""},
     {"FTP/1.0 200 OK\r\n\r\nbody", -1, ""},
     {"HTTP/1.0 2x0 Odd\r\n\r\n", 2, ""},
@@ -273,10 +374,26 @@ TEST(ParserPieces, CharactersSplitBetweenReceivesDecodeWhole) {
     }
 }
 
-TEST(ParserLimits, BodyStopsAtTheCap) {
-    std::string response = "HTTP/1.0 200 OK\r\n\r\n" + std::string(c_HttpRequest::kMaxBodyBytes + 5000, 'y');
-    c_HttpRequest* request = feed(response, 16000);
-    EXPECT_EQ(request->p_ResponseText().Length(), c_HttpRequest::kMaxBodyBytes);
+struct CapCase {
+    int bodyBytes;
+    int status;
+    int textLength;
+};
+const CapCase kCaps[] = {
+    {c_HttpRequest::kMaxBodyBytes, 200, c_HttpRequest::kMaxBodyBytes},
+    {c_HttpRequest::kMaxBodyBytes + 1, -1, 0},
+    {c_HttpRequest::kMaxBodyBytes + 5000, -1, 0},
+};
+
+TEST(ParserLimits, ABodyUpToTheCapIsWholeAndOnePastItFails) {
+    for (const CapCase& c : kCaps) {
+        std::string response = "HTTP/1.0 200 OK\r\n\r\n" + std::string(c.bodyBytes, 'y');
+        for (size_t step : {size_t(16000), size_t(16384)}) {
+            c_HttpRequest* request = feed(response, step);
+            EXPECT_EQ(request->p_Status(), c.status) << c.bodyBytes << " bytes in pieces of " << step;
+            EXPECT_EQ(request->p_ResponseText().Length(), c.textLength) << c.bodyBytes << " bytes";
+        }
+    }
 }
 
 TEST(ParserLimits, HeadLineFillingTheBufferEndsTheRequest) {

@@ -4,12 +4,15 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "net/async.h"
 
@@ -146,4 +149,58 @@ bool pump_until(const std::function<bool()>& done, int timeout_ms) {
 void route_runtime_errors_to_stderr() {
     if (!std::freopen("/dev/null", "r", stdin)) std::abort();
     dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
+namespace {
+
+bool accepts_connections(int port) {
+    int handle = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    bool accepted = handle >= 0 && connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (handle >= 0) close(handle);
+    return accepted;
+}
+
+}  // namespace
+
+ServerProcess::ServerProcess(const std::string& command) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        setpgid(0, 0);
+        dup2(out[1], 1);
+        close(out[0]);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid_ > 0) setpgid(pid_, pid_);
+    close(out[1]);
+    std::string line;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    pollfd ready = {out[0], POLLIN, 0};
+    char c = 0;
+    while (pid_ > 0 && std::chrono::steady_clock::now() < end && poll(&ready, 1, 100) >= 0) {
+        if (!(ready.revents & (POLLIN | POLLHUP))) continue;
+        if (read(out[0], &c, 1) != 1 || c == '\n') break;
+        line += c;
+    }
+    close(out[0]);
+    const int port = std::atoi(line.c_str());
+    while (port > 0 && std::chrono::steady_clock::now() < end) {
+        if (accepts_connections(port)) {
+            port_ = port;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+ServerProcess::~ServerProcess() {
+    if (pid_ <= 0) return;
+    kill(-pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
 }

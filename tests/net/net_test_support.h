@@ -1,5 +1,6 @@
-// Shared by the network tests: a scripted HTTP server on 127.0.0.1, the pump loop with a
-// bounded wait, and the set-up that lets a death test match a runtime error's message.
+// Shared by the network tests: a scripted HTTP server on 127.0.0.1, real servers in child
+// processes, the pump loop with a bounded wait, and the set-up that lets a death test match a
+// runtime error's message.
 #pragma once
 
 #include <atomic>
@@ -61,6 +62,20 @@ public:
 private:
     int listener_ = -1;
     int filler_ = -1;
+    int port_ = 0;
+};
+
+// A real web server in a child process of its own group, ended with it when this goes. The
+// shell command must print the port the server listens on as its first line; port() is 0 when
+// no port came, or nothing accepted a connection on it, within ten seconds.
+class ServerProcess {
+public:
+    explicit ServerProcess(const std::string& command);
+    ~ServerProcess();
+    int port() const { return port_; }
+
+private:
+    int pid_ = -1;
     int port_ = 0;
 };
 

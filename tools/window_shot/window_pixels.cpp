@@ -39,3 +39,13 @@ WindowPixels read_window(Display* display, Window window) {
     XDestroyImage(image);
     return pixels;
 }
+
+bool is_menu_green(const unsigned char* rgb) { return rgb[0] <= 16 && rgb[1] >= 64 && rgb[1] <= 96 && rgb[2] <= 16; }
+
+bool shows_menu(const WindowPixels& pixels) {
+    if (pixels.width < 32) return false;
+    for (int x : {4, pixels.width * 6 / 10}) {
+        if (!is_menu_green(pixels.at(x, 4))) return false;
+    }
+    return true;
+}

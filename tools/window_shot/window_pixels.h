@@ -15,3 +15,10 @@ struct WindowPixels {
 
 // The window's current content; empty (width 0) when it cannot be read or is not shown yet.
 WindowPixels read_window(Display* display, Window window);
+
+// The menu eases its background to dark green; the loading screen before it fades to black.
+// True for a pixel (three bytes) of that green.
+bool is_menu_green(const unsigned char* rgb);
+// The menu shows: two samples on the top edge, left of the score panel and above the title,
+// are its green.
+bool shows_menu(const WindowPixels& pixels);
