@@ -90,3 +90,8 @@ int kv_app_SetDeviceWindow(int width, int height, int flags) {
     kv_app__game->SetDeviceWindow(width, height, flags);
     return 0;
 }
+
+int kv_app_ReleaseMemory() {
+    kv_app__game->ReleaseMemory();
+    return 0;
+}

@@ -3,6 +3,7 @@
 // deletion deferred until no source holds the buffer, and music streamed or loaded whole.
 #include "audio/device.h"
 
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,12 @@ std::vector<gxtkSample*> samples_with_buffers;
 pid_t device_owner = 0;
 
 gc_roots roots([] { gc_mark_q(gxtkAudio::audio); });
+
+// Every channel holds one source at most, so no more voices are mixed than there are channels;
+// OpenAL's default of 256 voices, each with its own mixing state, and effect sends that nothing
+// uses would hold megabytes. A stereo tune takes the one stereo source.
+const ALCint kContextAttributes[] = {ALC_MONO_SOURCES, kAudioChannels - 1, ALC_STEREO_SOURCES, 1,
+                                     ALC_MAX_AUXILIARY_SENDS, 0, 0};
 
 // Channel numbers come from the game unchecked; anything outside the 33 records is ignored.
 gxtkChannel* channel_at(gxtkAudio* audio, int channel) {
@@ -137,7 +144,7 @@ gxtkAudio::gxtkAudio() {
     kvDebugLog(String("opening openal device"));
     if (!alcDevice) {
         kvDebugLog(String("OpenAl error: alcOpenDevice failed"));
-    } else if (!(alcContext = alcCreateContext(alcDevice, nullptr))) {
+    } else if (!(alcContext = alcCreateContext(alcDevice, kContextAttributes))) {
         kvDebugLog(String("OpenAl error: alcCreateContext failed"));
     } else if (!alcMakeContextCurrent(alcContext)) {
         kvDebugLog(String("OpenAl error: alcMakeContextCurrent failed"));

@@ -198,6 +198,9 @@ int c_MyApp::p_Loader() {
         ++m_reload;
     } else {
         m_reload = 0;
+        // The banks of the previous load are garbage now, all of them at once: a reload for a new
+        // window size must not leave the old size's pixels and sounds behind.
+        kv_app_ReleaseMemory();
     }
     // In a game the list keeps the last scene through a reload (a resize, say) instead of the
     // loading screen: a game paused now or before the reload ends cannot draw its scene again

@@ -137,11 +137,13 @@ bool kv_graphics_ShareSurface(c_Image* const* images, int count) {
     gxtkSurface* parts[kMostImages];
     int partTop[kMostImages];
     int imageTop[kMostImages];  // where each image's surface begins in the shared one
-    int partCount = 0, width = 0, height = 0, depth = 0;
+    int partCount = 0, width = 0, height = 0, depth = 0, files = 0;
     if (count < 1 || count > kMostImages) return false;
     for (int i = 0; i < count; ++i) {
         gxtkSurface* surface = images[i] ? images[i]->m_surface : nullptr;
-        if (!surface || !surface->data || (depth != 0 && surface->depth != depth)) return false;
+        if (!surface || (!surface->data && surface->partCount == 0) || (depth != 0 && surface->depth != depth)) {
+            return false;
+        }
         depth = surface->depth;
         const int part = static_cast<int>(std::find(parts, parts + partCount, surface) - parts);
         if (part == partCount) {
@@ -149,25 +151,38 @@ bool kv_graphics_ShareSurface(c_Image* const* images, int count) {
             partTop[partCount++] = height;
             width = std::max(width, surface->width);
             height += surface->height;
+            files += surface->partCount;
         }
         imageTop[i] = partTop[part];
     }
     if (height > kSharedSurfaceMost) return false;
-    const size_t bytes = static_cast<size_t>(width) * height * depth;
-    auto* pixels = static_cast<unsigned char*>(std::calloc(bytes, 1));
-    if (!pixels) return false;
-    gc_ext_malloced(static_cast<int>(bytes));
-    for (int p = 0; p < partCount; ++p) {
-        const gxtkSurface* part = parts[p];
-        const size_t row = static_cast<size_t>(part->width) * depth;
-        for (int y = 0; y < part->height; ++y) {
-            std::memcpy(pixels + (static_cast<size_t>(partTop[p] + y) * width) * depth, part->data + y * row, row);
-        }
-    }
-    // The copies are premultiplied already, so the pixels are taken as they are.
     auto* shared = new gxtkSurface;
     shared->SetSize(width, height, depth);
-    shared->data = pixels;
+    // Parts that all come from files make a shared surface that comes from them too: it is
+    // assembled from the files when its texture is made, and keeps no copy.
+    bool fromFiles = files <= gxtkSurface::kMostParts;
+    for (int p = 0; p < partCount && fromFiles; ++p) fromFiles = parts[p]->partCount > 0;
+    if (fromFiles) {
+        for (int p = 0; p < partCount; ++p) {
+            const gxtkSurface* part = parts[p];
+            for (int f = 0; f < part->partCount; ++f) shared->AddPartFile(part->partFile[f], partTop[p] + part->partTop[f]);
+        }
+    } else {
+        const size_t bytes = static_cast<size_t>(width) * height * depth;
+        auto* pixels = static_cast<unsigned char*>(std::calloc(bytes, 1));
+        if (!pixels) return false;
+        gc_ext_malloced(static_cast<int>(bytes));
+        for (int p = 0; p < partCount; ++p) {
+            gxtkSurface* part = parts[p];
+            if (!part->RestorePixels()) continue;
+            const size_t row = static_cast<size_t>(part->width) * depth;
+            for (int y = 0; y < part->height; ++y) {
+                std::memcpy(pixels + (static_cast<size_t>(partTop[p] + y) * width) * depth, part->data + y * row, row);
+            }
+        }
+        // The copies are premultiplied already, so the pixels are taken as they are.
+        shared->data = pixels;
+    }
     shared->Bind();
     for (int i = 0; i < count; ++i) {
         c_Image* image = images[i];

@@ -103,10 +103,11 @@ gxtkSurface* gxtkGraphics::LoadSurface(String path) {
     return surface;
 }
 
+// The texture waits for the first draw or the first pixels written: a surface made in reserve
+// and never used costs no texture memory.
 gxtkSurface* gxtkGraphics::CreateSurface(int w, int h) {
     gxtkSurface* surface = new gxtkSurface;
     surface->SetSize(w, h, 4);
-    surface->Bind();
     return surface;
 }
 
@@ -115,6 +116,7 @@ bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, String path) {
     unsigned char* pixels = KvGame::_game->LoadImageData(path, &w, &h, &depth);
     if (!pixels) return false;
     surface->SetData(pixels, w, h, depth);
+    surface->AddPartFile(path, 0);
     return true;
 }
 

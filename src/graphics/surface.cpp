@@ -1,10 +1,12 @@
-// Surfaces: the premultiplied CPU copy of the pixels and the texture made from it, lazily,
-// once per OpenGL context. A texture whose context is gone is neither used nor deleted.
+// Surfaces: the premultiplied pixels and the texture made from them, lazily, once per OpenGL
+// context. A texture whose context is gone is neither used nor deleted. Pixels decoded from
+// files live in the texture alone and are decoded again when a new context needs them.
 #include "graphics/surface.h"
 
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -22,6 +24,18 @@ unsigned format_for_depth(int depth) {
 }
 
 unsigned char premultiply(unsigned value, unsigned alpha) { return static_cast<unsigned char>(value * alpha / 255); }
+
+void premultiply_pixels(unsigned char* pixels, int count, int depth) {
+    if (depth == 2) {
+        for (unsigned char* p = pixels; p < pixels + count * 2; p += 2) p[0] = premultiply(p[0], p[1]);
+    } else if (depth == 4) {
+        for (unsigned char* p = pixels; p < pixels + count * 4; p += 4) {
+            p[0] = premultiply(p[0], p[3]);
+            p[1] = premultiply(p[1], p[3]);
+            p[2] = premultiply(p[2], p[3]);
+        }
+    }
+}
 
 }  // namespace
 
@@ -42,6 +56,9 @@ void gxtkSurface::Discard() {
         std::free(data);
         data = nullptr;
     }
+    // A discarded surface has no pixels to come back to.
+    for (int i = 0; i < partCount; ++i) partFile[i] = String();
+    partCount = 0;
 }
 
 int gxtkSurface::Width() { return width; }
@@ -62,22 +79,57 @@ void gxtkSurface::SetData(unsigned char* pixels, int w, int h, int d) {
     if (data != pixels) std::free(data);
     data = pixels;
     SetSize(w, h, d);
-    int count = w * h;
-    if (d == 2) {
-        for (unsigned char* p = data; p < data + count * 2; p += 2) p[0] = premultiply(p[0], p[1]);
-    } else if (d == 4) {
-        for (unsigned char* p = data; p < data + count * 4; p += 4) {
-            p[0] = premultiply(p[0], p[3]);
-            p[1] = premultiply(p[1], p[3]);
-            p[2] = premultiply(p[2], p[3]);
-        }
+    premultiply_pixels(data, w * h, d);
+}
+
+bool gxtkSurface::AddPartFile(const String& path, int top) {
+    if (partCount == kMostParts) return false;
+    partFile[partCount] = path;
+    partTop[partCount++] = top;
+    return true;
+}
+
+bool gxtkSurface::RestorePixels() {
+    if (data || partCount == 0 || !KvGame::_game) return data != nullptr;
+    const bool whole = partCount == 1 && partTop[0] == 0;
+    unsigned char* pixels = nullptr;
+    if (!whole) {
+        pixels = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(width) * height * depth, 1));
+        if (!pixels) return false;
+        gc_ext_malloced(width * height * depth);
     }
+    for (int i = 0; i < partCount; ++i) {
+        int w = 0, h = 0, d = 0;
+        unsigned char* part = KvGame::_game->LoadImageData(partFile[i], &w, &h, &d);
+        // A file changed since it was read would land outside the surface or mix depths.
+        const bool fits = part && d == depth && w <= width && partTop[i] + h <= height;
+        if (fits && whole && w == width && h == height) {
+            pixels = part;
+            premultiply_pixels(pixels, w * h, d);
+            break;
+        }
+        if (fits && pixels) {
+            premultiply_pixels(part, w * h, d);
+            const size_t row = static_cast<size_t>(w) * d;
+            for (int y = 0; y < h; ++y) {
+                std::memcpy(pixels + (static_cast<size_t>(partTop[i] + y) * width) * d, part + y * row, row);
+            }
+        }
+        std::free(part);
+    }
+    data = pixels;
+    return data != nullptr;
 }
 
 void gxtkSurface::SetSubData(int x, int y, int w, int h, const unsigned* src, int pitch) {
     if (format != GL_RGBA) return;
     // A rectangle reaching outside the surface would write past the copy.
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width || y + h > height) return;
+    // From now on the pixels are no longer their files': the copy stays, with the files' pixels
+    // around the written rectangle.
+    RestorePixels();
+    for (int i = 0; i < partCount; ++i) partFile[i] = String();
+    partCount = 0;
     if (!data) {
         // A created surface gets its copy at the first write; like decoded pixels, the
         // collector is told of it so that its pacing sees the memory.
@@ -135,8 +187,13 @@ void gxtkSurface::Bind() {
     }
     uScale = 1.0f / textureWidth;
     vScale = 1.0f / textureHeight;
-    if (data) {
+    if (RestorePixels()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, data);
+    }
+    // OpenGL holds its own copy now; what the files hold need not be kept a second time.
+    if (partCount > 0 && data) {
+        std::free(data);
+        data = nullptr;
     }
 }

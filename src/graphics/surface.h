@@ -1,14 +1,17 @@
-// A rectangle of pixels drawable as a texture. The surface keeps its own premultiplied copy
-// of the pixels, so its texture can be made lazily and made again after the OpenGL context
-// has been replaced (the window re-opened), which glfwGraphicsSeq tells.
+// A rectangle of pixels drawable as a texture, made lazily and made again after the OpenGL
+// context has been replaced (the window re-opened), which glfwGraphicsSeq tells. Pixels that
+// came from files are read from them again for that instead of being kept beside the texture.
 #pragma once
 
 #include "host/game.h"  // glfwGraphicsSeq
 #include "runtime/gc.h"
+#include "runtime/string.h"
 
 class gxtkSurface : public Object {
 public:
-    unsigned char* data = nullptr;  // width * height * depth bytes, rows top-down; freed with free()
+    // The premultiplied copy, width * height * depth bytes, rows top-down; freed with free().
+    // A surface whose every pixel comes from its files holds it only until its texture has it.
+    unsigned char* data = nullptr;
     int width = 0;
     int height = 0;
     int depth = 0;
@@ -16,6 +19,13 @@ public:
     int seq = -1;         // the glfwGraphicsSeq the texture was made in; -1 without one
     unsigned texture = 0;
     float uScale = 0, vScale = 0;  // texel position to texture coordinate
+
+    // The image files the pixels were decoded from, each placed at the left edge from row
+    // partTop[i] down; none when the program wrote pixels of its own.
+    static constexpr int kMostParts = 16;
+    String partFile[kMostParts];
+    int partTop[kMostParts] = {};
+    int partCount = 0;
 
     ~gxtkSurface() override;
 
@@ -29,6 +39,10 @@ public:
     // when a quad is stored, which may come before the first flush makes the texture.
     void SetSize(int width, int height, int depth);
     void SetData(unsigned char* data, int width, int height, int depth);
+    // Remembers that the pixels from row `top` down are the file's (a data path for the host).
+    bool AddPartFile(const String& path, int top);
+    // The copy, read again from the files when the texture took it; false when there is none.
+    bool RestorePixels();
     void SetSubData(int x, int y, int w, int h, const unsigned* src, int pitch);
     void Bind();
 };

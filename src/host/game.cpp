@@ -11,6 +11,7 @@
 
 #include "host/files.h"
 #include "platform/files.h"
+#include "platform/free_memory.h"
 #include "runtime/file_loader.h"
 
 KvGame* KvGame::_game = nullptr;
@@ -99,7 +100,13 @@ void KvGame::Die(ThrowableObject*) {
     std::exit(kExitRuntimeError);
 }
 
-void KvGame::gc_collect() { ::gc_collect(delegate); }
+void KvGame::gc_collect() {
+    ::gc_collect(delegate);
+    if (!releaseMemory) return;
+    releaseMemory = false;
+    gc_release_garbage(delegate);
+    return_free_memory();
+}
 
 // Every wrapper has the same shape: a state test, the call into the game inside the guard,
 // then the collector step that must follow every delivered event.

@@ -93,6 +93,9 @@ public:
     virtual unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz);
     [[noreturn]] virtual void Die(ThrowableObject* exception);
     virtual void gc_collect();
+    // Asks the next collector step to free all garbage at once and give the heap's free memory
+    // back to the system: for when the game has just replaced much of what it holds.
+    void ReleaseMemory() { releaseMemory = true; }
 
     // Event wrappers: called by the host's loop only, on the main thread. A suspended game
     // still gets its updates, at the slow rate it chose on suspending: its loader and menu keep
@@ -117,6 +120,7 @@ protected:
     bool started = false;
     bool suspended = false;
     bool saveFailureReported = false;
+    bool releaseMemory = false;
 
     // The app never sees a save's result, and a full disk or a read-only folder fails every save
     // alike: one line a run says so, naming the folder and why. The old file stays whole.

@@ -202,6 +202,14 @@ void gc_collect(gc_object* delegate) {
     gc_mark_queued(static_cast<int>(target));
 }
 
+void gc_release_garbage(gc_object* delegate) {
+    for (int pass = 0; pass < 2; ++pass) {
+        gc_mark(delegate);
+        full_collection(gc_ext_new_bytes.load());
+    }
+    while (!is_empty(gc_free_list)) destroy_first_garbage();
+}
+
 void gc_init_lists() {
     for (gc_object* list : {&gc_unmarked_list, &gc_queued_list, &gc_marked_list, &gc_free_list}) {
         list->succ = list->pred = list;

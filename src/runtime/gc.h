@@ -104,6 +104,10 @@ void gc_mark();
 
 // One collector step; the host runs it after every event it delivers to the game.
 void gc_collect(gc_object* delegate);
+// Frees every object that nothing reaches any more, now instead of as later allocations pay for
+// it: for a moment such as the end of a reload, when whole banks have just been replaced. Two
+// full collections, because objects marked earlier in the current cycle survive the first.
+void gc_release_garbage(gc_object* delegate);
 
 // Empties the four lists; the host does this once before the module globals get their values.
 void gc_init_lists();

@@ -1,14 +1,30 @@
-// The banks: every image the loader asks for is a sheet the generator writes at that size, and
-// the sound wrappers: effects rotate over 24 channels, the sound mode gates effects and music,
-// and "-1" replays the last tune.
+// The banks: every image the loader asks for is a sheet the generator writes at that size,
+// reloads at changing sizes keep nothing of the banks they replace, and the sound wrappers:
+// effects rotate over 24 channels, the sound mode gates effects and music, and "-1" replays the
+// last tune.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "asset_table.h"
 #include "audio/sound_api.h"
 #include "game/asset_banks.h"
+#include "runtime/gc.h"
 #include "test_host.h"
+
+// The bytes the C heap has handed out and not had back. Under AddressSanitizer its own
+// allocator keeps the count.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+static long live_heap_bytes() { return static_cast<long>(__sanitizer_get_current_allocated_bytes()); }
+#else
+static long live_heap_bytes() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long>(heap.uordblks + heap.hblkhd);
+}
+#endif
 
 namespace {
 
@@ -39,6 +55,35 @@ TEST(ImageBanks, EveryImageTheLoaderAsksForIsASheetTheGeneratorWrites) {
     EXPECT_EQ(font->cell_w, kFontCell);
     EXPECT_EQ(font->cell_h, kFontCell);
     EXPECT_EQ(font->frames, kFontGlyphs);
+}
+
+// The window alternates between a size that loads the plain images and one that loads the
+// larger ones, as a player switching to full screen and back does: after each reload at the
+// larger size the collector's heap and the C heap hold what the first such load left, not the
+// banks of the loads before.
+TEST(Reloads, AHundredReloadsAtChangingSizesLeaveBothHeapsFlat) {
+    HeadlessGameHost& host = HeadlessGameHost::Start();
+    auto reload_at = [&host](int width) {
+        host.width = width;
+        host.Render();
+        host.FinishLoading();
+    };
+    reload_at(630);
+    reload_at(640);
+    const int firstObjects = gc_alloced_bytes;
+    const long firstHeap = live_heap_bytes();
+    int mostObjects = 0;
+    long mostHeap = 0;
+    for (int reload = 0; reload < 100; reload += 2) {
+        reload_at(630);
+        reload_at(640);
+        mostObjects = std::max(mostObjects, gc_alloced_bytes);
+        mostHeap = std::max(mostHeap, live_heap_bytes());
+    }
+    host.width = 640;
+    EXPECT_LE(mostObjects, firstObjects + firstObjects / 50) << "collector's heap after the first reload " << firstObjects;
+    // A plain-size load alone holds about 5 MiB of pixels; one left behind shows.
+    EXPECT_LE(mostHeap, firstHeap + 1024 * 1024) << "live heap after the first reload " << firstHeap;
 }
 
 class Sounds : public ::testing::Test {

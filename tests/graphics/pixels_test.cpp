@@ -7,8 +7,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "graphics/drawing.h"
+#include "graphics/image.h"
 #include "graphics/surface.h"
 #include "test_host.h"
 
@@ -288,3 +291,86 @@ TEST_F(PixelsTest, SheetsSharingASurfaceDrawTheirOwnPixelsInOneCall) {
 }
 
 }  // namespace
+
+namespace {
+
+// An opaque file of w x h pixels, red on the left half, green on the right.
+void write_red_green_png(const std::string& path, int w, int h) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+    for (int i = 0; i < w * h; ++i) {
+        const bool left = i % w < w / 2;
+        pixels[i * 4] = left ? 255 : 0;
+        pixels[i * 4 + 1] = left ? 0 : 255;
+        pixels[i * 4 + 3] = 255;
+    }
+    write_file(path, png_bytes(w, h, 4, pixels));
+}
+
+}  // namespace
+
+// Pixels decoded from files live in their texture alone; a new context reads the files again,
+// a shared surface put together from its sheets' files included.
+TEST_F(PixelsTest, PixelsFromFilesAreNotKeptAndComeBackFromTheFilesInANewContext) {
+    host.dataFolder = make_temp_folder();
+    write_red_green_png(host.dataFolder + "/wide.png", 8, 4);
+    write_red_green_png(host.dataFolder + "/small.png", 4, 2);
+    c_Image* single = kv_graphics_LoadImage(String("wide.png"), 1, 0);
+    ASSERT_NE(single, nullptr);
+    gxtkSurface* loaded = single->m_surface;
+    EXPECT_EQ(loaded->data, nullptr) << "the texture holds the pixels";
+    c_Image* wide = kv_graphics_LoadImage(String("wide.png"), 1, 0);
+    c_Image* small = kv_graphics_LoadImage(String("small.png"), 1, 0);
+    ASSERT_NE(small, nullptr);
+    c_Image* const sheets[] = {wide, small};
+    ASSERT_TRUE(kv_graphics_ShareSurface(sheets, 2));
+    EXPECT_EQ(wide->m_surface->data, nullptr) << "nor is a copy of the shared sheets kept";
+    end_frame();
+
+    window.Reopen();
+    begin_frame();
+    device->DrawSurface(loaded, 10, 10);
+    kv_graphics_DrawImage(wide, 30, 10, 0);
+    kv_graphics_DrawImage(small, 50, 10, 0);
+    device->Flush();
+    expect_rgb(read_pixel(11, 11), kRed, "the file's left half");
+    expect_rgb(read_pixel(16, 11), kGreen, "the file's right half");
+    expect_rgb(read_pixel(31, 13), kRed, "the shared surface's first sheet, left");
+    expect_rgb(read_pixel(36, 13), kGreen, "the shared surface's first sheet, right");
+    expect_rgb(read_pixel(50, 10), kRed, "the shared surface's second sheet, left");
+    expect_rgb(read_pixel(53, 11), kGreen, "the shared surface's second sheet, right");
+    EXPECT_EQ(loaded->data, nullptr);
+}
+
+// Pixels written into a surface loaded from a file are no longer the file's: the copy stays, the
+// file's pixels around the written ones, for the next context to use.
+TEST_F(PixelsTest, WritingIntoAFileSurfaceKeepsItsPixelsThroughANewContext) {
+    host.dataFolder = make_temp_folder();
+    write_red_green_png(host.dataFolder + "/wide.png", 8, 4);
+    c_Image* image = kv_graphics_LoadImage(String("wide.png"), 1, 0);
+    ASSERT_NE(image, nullptr);
+    gxtkSurface* surface = image->m_surface;
+    const unsigned white = 0xFFFFFFFF;
+    surface->SetSubData(0, 0, 1, 1, &white, 1);
+    ASSERT_NE(surface->data, nullptr);
+    end_frame();
+
+    window.Reopen();
+    begin_frame();
+    device->DrawSurface(surface, 10, 10);
+    device->Flush();
+    expect_rgb(read_pixel(10, 10), kWhite, "the written pixel");
+    expect_rgb(read_pixel(11, 11), kRed, "the file's left half");
+    expect_rgb(read_pixel(16, 11), kGreen, "the file's right half");
+}
+
+// A surface made in reserve holds no texture until something draws or writes it.
+TEST_F(PixelsTest, ACreatedSurfaceGetsItsTextureAtItsFirstUse) {
+    gxtkSurface* surface = device->CreateSurface(4, 4);
+    EXPECT_EQ(surface->seq, -1);
+    const unsigned blue[4] = {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
+    surface->SetSubData(0, 0, 4, 1, blue, 4);
+    device->DrawSurface(surface, 10, 10);
+    device->Flush();
+    EXPECT_EQ(surface->seq, glfwGraphicsSeq);
+    expect_rgb(read_pixel(12, 10), {0, 0, 255}, "the written row");
+}
