@@ -380,6 +380,39 @@ TEST_F(Menu, PanelClickTakesTheFocusThenOpensTheCredits) {
     Tap(kKeyEnter);
 }
 
+// Presses and releases that both fall between two updates: a touchpad tap, a synthetic click,
+// a key tapped quickly. Each acts once, in the update that follows.
+TEST_F(Menu, ATapShorterThanAnUpdateActs) {
+    host->KeyDown(kKeyDown);
+    host->KeyUp(kKeyDown);
+    host->Frame();
+    EXPECT_EQ(app->m_menuRow, 2) << "a key tapped between updates moves the wheel";
+    host->Frames(30);
+    EXPECT_EQ(app->m_menuRow, 2) << "once";
+
+    host->MouseDown(570, 448);  // the Play arrow
+    host->MouseUp(570, 448);
+    EXPECT_EQ(FramesInMenu(1), 0) << "a click released before the update starts a game";
+}
+
+TEST_F(Menu, WhileTheCreditsShowTheWheelStaysPut) {
+    app->m_menuFocus = 2;
+    Tap(kKeyEnter);
+    ASSERT_EQ(app->m_sidePanelOpen, 1);
+    const int row = app->m_menuRow;
+    const float scroll = app->m_menuScroll;
+    for (int key : {kKeyDown, kKeyUp, kKeyDown}) {
+        host->KeyDown(key);
+        host->Frames(40);
+        host->KeyUp(key);
+        host->Frame();
+    }
+    EXPECT_EQ(app->m_menuRow, row);
+    EXPECT_EQ(app->m_menuScroll, scroll);
+    EXPECT_EQ(app->m_sidePanelOpen, 1) << "up and down only hurry the credits along";
+    Tap(kKeyEnter);
+}
+
 TEST_F(Menu, CogClickOpensTheOptions) {
     host->MouseDown(40, 414);
     host->Frame();
