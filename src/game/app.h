@@ -40,6 +40,30 @@ enum DrawRecordField {
     kDrawInkG = 11,
     kDrawInkB = 12,
     kDrawBlend = 13,
+    kDrawGroup = 14,  // the screen element the record belongs to (LayoutGroup)
+};
+// The screen elements that must keep clear of each other at every window shape. Records carry
+// their element so the layout can be checked from the draw list; 0 is the backdrop (the
+// background, dims and decoration that may run under anything and past the screen's edges).
+enum LayoutGroup {
+    kGroupBackdrop = 0,
+    kGroupLogo,
+    kGroupWheel,        // the difficulty shields and their names
+    kGroupCog,
+    kGroupPanel,        // the score panel's divider and shade
+    kGroupTables,       // the highscore lists inside the panel
+    kGroupPlayArrow,    // inside the panel
+    kGroupDescription,  // the chosen difficulty's two lines
+    kGroupCredits,
+    kGroupBanner,       // a badge's banner: its box, then what it holds
+    kGroupHighscoreBox, // the game-over panel's new highscore: its box, then its text
+    kGroupGameOver,     // the game-over words
+    kGroupOptionsBox,   // the options box: its panel, then its rows
+    kGroupPause,        // the pause menu's entries and title
+    kGroupBadgeList,    // the badge screen
+    kGroupScore,        // the score panel of play
+    kGroupLoading,
+    kGroupCount,
 };
 constexpr float kNoValue = -3717.0f;  // the "not given" marker of optional arguments
 constexpr float kDegrees = 0.0174532924f;  // degrees to radians, as the game has always rounded it
@@ -296,6 +320,12 @@ public:
     int p_Text(float x, float y, const String& text, float xAlign, float yAlign, int fontOffset);
     int p_Text(float x, float y, const FixedText& text, float xAlign, float yAlign, int fontOffset);
     int DrawTextUnits(float x, float y, const Char* units, int length, float xAlign, float yAlign, int fontOffset);
+    // A text's width at the current size and font: the leading space and every character but the
+    // last, which on one line is the width its glyphs cover, half an advance right of the aligned
+    // start (a centred text's glyphs centre on x + advance * size / 2).
+    float MeasureText(const Char* units, int length, bool truncate) const;
+    float TextWidth(const String& text) const;
+    float TextWidth(const FixedText& text) const;
     String p_rstr(int value, int digits, const String& pad);
     void ReplayDrawList();
 
@@ -536,6 +566,7 @@ public:
     float m_inkB = 0;
     float m_alpha = 0;
     int m_blend = 0;
+    int m_drawGroup = 0;  // LayoutGroup of the records appended from now on; p_CLS2D clears it
     float m_hdScale = 0;
     int m_font = 0;
 

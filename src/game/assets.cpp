@@ -232,17 +232,21 @@ int c_MyApp::p_WaitStart(int phase) {
         p_SetCol(0, 125, 255);
         ring(16, 0.45f, 0);
     }
+    m_drawGroup = kGroupLoading;
     p_SetCol(255, 255, 255, 1);
-    p_SetSize(2);
+    p_SetSize(2 * std::fmin(1.0f, kv_Tol_jscrh / 480));  // smaller on a wide window's short screen
     p_DrawImg(kImgLogo, cx, kv_Tol_jscrh * 0.48f, 0);
     p_ResetDraw();
+    m_drawGroup = kGroupBackdrop;
     if (phase == 1) {
         p_SetCol(255, 125, 0);
         ring(12, 0.4f, 120);
         ring(8, 0.35f, 240);
     }
+    m_drawGroup = kGroupLoading;
     p_SetCol(255, 255, 255, 1);
     p_Text(cx, kv_Tol_jscrh - 32, String("Loading..."), 1, 1, 0);
+    m_drawGroup = kGroupBackdrop;
     if (phase == 0) {
         m_gameState = kStateMenu;
         m_pointerTaken = 1;

@@ -165,6 +165,7 @@ int c_MyApp::p_BadgeScreen() {
     p_ResetDraw();
     p_SetCol(0, 0, 40, 0.92f);
     p_Rect(0, 0, w, h);
+    m_drawGroup = kGroupBadgeList;
     p_SetCol(255, 255, 255, 1);
     p_SetSize(2);
     p_Text(w * 0.5f, 28, texts.title, 1, 1, 0);
@@ -190,6 +191,7 @@ int c_MyApp::p_BadgeScreen() {
     p_Text(w - 24, arrowY, texts.next, 2, 1, 0);
     p_Text(w * 0.5f, arrowY, texts.pageLines[m_badgePage], 1, 1, 0);
     p_ResetDraw();
+    m_drawGroup = kGroupBackdrop;
 
     if (close) {
         m_badgeScreen = 0;

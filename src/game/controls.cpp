@@ -45,9 +45,13 @@ const int kConsoleBackButtons[] = {kJoyBack, kJoyStart, kNone};
 const int kDesktopBackPad[] = {16, 17, 19, kNone};
 const int kConsoleBackPad[] = {19, kNone};
 
+// A key pressed and let go between two updates is not down at the update, but its hit is
+// counted: it reads as held for that one update, so no tap is lost.
+bool held_or_hit(int code) { return kv_input_KeyDown(code) || kv_input_KeyHit(code) > 0; }
+
 bool any_key(const int* keys) {
     for (; *keys != kNone; ++keys) {
-        if (kv_input_KeyDown(*keys)) return true;
+        if (held_or_hit(*keys)) return true;
     }
     return false;
 }
@@ -56,7 +60,7 @@ bool any_button(const int* buttons, int player) {
     if (player < 0) return false;
     for (; *buttons != kNone; ++buttons) {
         int code = 256 + 32 * player + *buttons;
-        if (code >= 1 && code <= 511 && kv_input_KeyDown(code)) return true;
+        if (code >= 1 && code <= 511 && held_or_hit(code)) return true;
     }
     return false;
 }

@@ -71,6 +71,7 @@ int c_MyApp::p_CLS2D(float r, float g, float b, float a) {
         m_clearA = a;
     }
     p_ResetDraw();
+    m_drawGroup = kGroupBackdrop;
     m_drawCount = 0;
     return 0;
 }
@@ -124,6 +125,7 @@ bool append(c_MyApp& app, float kind, float x, float y, float a, float b, float 
     record[kDrawInkG] = app.m_inkG;
     record[kDrawInkB] = app.m_inkB;
     record[kDrawBlend] = static_cast<float>(app.m_blend);
+    record[kDrawGroup] = static_cast<float>(app.m_drawGroup);
     app.m_drawCount += kDrawRecordSize;
     return true;
 }
@@ -157,18 +159,14 @@ int c_MyApp::p_Text(float x, float y, const FixedText& text, float xAlign, float
     return DrawTextUnits(x, y, text.units, text.length, xAlign, yAlign, fontOffset);
 }
 
-int c_MyApp::DrawTextUnits(float x, float y, const Char* units, int length, float xAlign, float yAlign,
-                           int fontOffset) {
+// The text is laid out behind one leading space, read in place so drawing allocates nothing.
+// Alignment truncates the sum at every character, as the game always has; a box's width wants
+// the glyphs' true extent.
+float c_MyApp::MeasureText(const Char* units, int length, bool truncate) const {
     const float advance = static_cast<float>(m_imageInfo[3 * m_font]);
-    const float lineHeight = static_cast<float>(m_imageInfo[3 * m_font + 1]);
-    const float sx = m_sizeX, sy = m_sizeY;
-    const float phi = -m_rot;
-    // The text is laid out behind one leading space, read in place so drawing allocates nothing.
-    const int n = length + 1;
     auto line = [units](int i) { return i == 0 ? Char(' ') : units[i - 1]; };
-
-    int width = 0;
-    for (int i = 0; i < n - 1; ++i) {
+    float width = 0;
+    for (int i = 0; i < length; ++i) {
         int adjust;
         if (line(i) == kPromptEscape) {
             ++i;
@@ -176,8 +174,25 @@ int c_MyApp::DrawTextUnits(float x, float y, const Char* units, int length, floa
         } else {
             adjust = letter_adjust(line(i) - 32, 0);
         }
-        width = static_cast<int>(width + (advance + adjust) * sx);
+        width += (advance + adjust) * m_sizeX;
+        if (truncate) width = std::trunc(width);
     }
+    return width;
+}
+
+float c_MyApp::TextWidth(const String& text) const { return MeasureText(text.Data(), text.Length(), false); }
+
+float c_MyApp::TextWidth(const FixedText& text) const { return MeasureText(text.units, text.length, false); }
+
+int c_MyApp::DrawTextUnits(float x, float y, const Char* units, int length, float xAlign, float yAlign,
+                           int fontOffset) {
+    const float advance = static_cast<float>(m_imageInfo[3 * m_font]);
+    const float lineHeight = static_cast<float>(m_imageInfo[3 * m_font + 1]);
+    const float sx = m_sizeX, sy = m_sizeY;
+    const float phi = -m_rot;
+    const int n = length + 1;
+    auto line = [units](int i) { return i == 0 ? Char(' ') : units[i - 1]; };
+    const int width = static_cast<int>(MeasureText(units, length, true));
 
     float x0 = x + std::sin((phi - 90) * kDegrees) * width * xAlign * 0.5f;
     float y0 = y - std::cos((phi - 90) * kDegrees) * width * xAlign * 0.5f;

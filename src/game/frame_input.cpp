@@ -47,12 +47,14 @@ void c_MyApp::ReadPointer() {
         m_pointerPrevX = m_pointerX;  // a fresh press carries no drag
         m_pointerPrevY = m_pointerY;
     }
-    m_pointerDown = leftDown ? 1 : 0;
     m_pointerHit = kv_input_KeyHit(kMouseLeft);
+    // A click or tap released before this update still presses, where it landed, for this one
+    // update: the buttons read held touches, and a quick tap would otherwise never be held.
+    m_pointerDown = leftDown || m_pointerHit > 0 ? 1 : 0;
     for (int i = 0; i < kTouches; ++i) {
         m_touchDown[i] = 0;
         m_touchX[i] = m_touchY[i] = static_cast<int>(kNoValue);
-        if (kv_input_KeyDown(kFirstTouchCode + i)) {
+        if (kv_input_KeyDown(kFirstTouchCode + i) || kv_input_KeyHit(kFirstTouchCode + i) > 0) {
             m_touchDown[i] = 1;
             m_touchX[i] = static_cast<int>((kv_input_TouchX(i) - ox) / m_fitX);
             m_touchY[i] = static_cast<int>((kv_input_TouchY(i) - oy) / m_fitY);

@@ -25,6 +25,7 @@ int c_MyApp::p_ScoreDisplay() {
     // panel would stop 5 short of the score for good.
     if (std::abs(m_scoreShown - m_score) <= 5) m_scoreShown = m_score;
     if (m_hudHidden == 1) return 0;
+    m_drawGroup = kGroupScore;
 
     // Written afresh each frame into buffers on the stack: a few digits, and no allocation.
     FixedText scoreText, targetText;
@@ -50,6 +51,7 @@ int c_MyApp::p_ScoreDisplay() {
     p_SetCol(255, 255, 100, 0.8f);
     p_Text(kv_Tol_jscrw * 0.5f, 10, targetText, 1, 1, 0);
     p_ResetDraw();
+    m_drawGroup = kGroupBackdrop;
     return 0;
 }
 
@@ -69,23 +71,37 @@ int c_MyApp::p_GameOver() {
 
         static constexpr const char* kWords[2][2] = {{"GAME", "OVER"}, {"Quit", "Game"}};
         const char* const* words = kWords[m_quitGame == -1 ? 1 : 0];
+        // A screen under 480 high (a wide window's) gets smaller words, clear of the box below.
+        const float v = std::fmin(1.0f, kv_Tol_jscrh / 480);
         FixedText first, second;
-        p_SetSize(4);
+        m_drawGroup = kGroupGameOver;
+        p_SetSize(4 * v);
         p_SetCol(255, 180, 180, 1);
         p_Text(kv_Tol_jscrw * 0.35f, y, first.Append(words[0]), 1, 1, 0);
         p_Text(kv_Tol_jscrw * 0.65f, kv_Tol_jscrh - y, second.Append(words[1]), 1, 1, 0);
 
-        FixedText line;
-        AppendMyRank(line.Append("New Highscore\\n           "));
+        FixedText rank;
+        AppendMyRank(rank);
         if (m_n > 0) {
-            p_SetSize(1);
+            // The box is as wide as its longer line, and both lines are centred in it.
+            const float kTextSize = 2 * v, kPadding = 8 * v;
+            FixedText title;
+            title.Append("New Highscore");
+            p_SetSize(kTextSize);
+            const float lineH = m_imageInfo[3 * m_font + 1] * kTextSize;
+            const float width = std::fmax(TextWidth(title), TextWidth(rank)) + 2 * kPadding;
+            const float cx = kv_Tol_jscrw * 0.5f, cy = kv_Tol_jscrh - y / 1.5f;
+            const float glyphShift = m_imageInfo[3 * m_font] * kTextSize / 2;
+            m_drawGroup = kGroupHighscoreBox;
             p_SetCol(0, 125, 255, 0.5f);
-            p_Rect(kv_Tol_jscrw * 0.35f, kv_Tol_jscrh - y / 1.5f - 16, kv_Tol_jscrw * 0.3f, 32);
-            p_SetSize(2);
+            p_Rect(cx - width / 2, cy - lineH - kPadding / 2, width, 2 * lineH + kPadding);
             p_SetCol(100, 255, 100, 1);
-            p_Text(kv_Tol_jscrw * 0.5f, kv_Tol_jscrh - y / 1.5f, line, 0.5f, 2, 0);
+            // Left-aligned from each line's own measure: centring would use the truncated one.
+            p_Text(cx - TextWidth(title) / 2 - glyphShift, cy, title, 0, 2, 0);
+            p_Text(cx - TextWidth(rank) / 2 - glyphShift, cy, rank, 0, 0, 0);
         }
         p_ResetDraw();
+        m_drawGroup = kGroupBackdrop;
     }
 
     if (m_gameState == kStatePlay) {

@@ -20,6 +20,10 @@ constexpr int kFrameWheel = 3;
 
 constexpr float kRowStep = 32;  // degrees between neighbouring wheel rows
 constexpr float kPanelBase = 140;
+constexpr float kLogoMargin = 4;
+// The Play arrow sits below the last table's tenth row, whatever the scores' widths.
+constexpr float kPlaySize = 2;
+constexpr float kPlayBelow = 32;  // between the logo's cell and the screen's edge or the panel
 constexpr int kScoreDigits = 8;
 constexpr float kScoreTextSize = 1.5f;
 // A held direction repeats after 27 frames, then 12 frames sooner each time, down to every 3.
@@ -59,6 +63,11 @@ bool pointer_held(const c_MyApp& app) {
 
 int lowest_row() { return kv_Tol_isOuya == 1 ? -1 : 0; }
 
+// The menu is laid out on the 640 x 480 design and shrinks as a whole on a screen less than 480
+// high (the wide windows' virtual screens), so both tables keep their ten rows and the wheel
+// keeps clear of the logo; taller screens keep the design's sizes.
+float menu_scale() { return std::fmin(1.0f, kv_Tol_jscrh / 480); }
+
 // Where row r of the wheel stands: its angle, and its centre pushed out the further the closer
 // it comes to 45 degrees, so the row in front bulges out of the ring.
 struct RowPlace {
@@ -67,7 +76,7 @@ struct RowPlace {
 RowPlace place_row(int r, float scroll, float cx, float cy) {
     float a = kRowStep * r + 48 + scroll;
     float off = std::fabs(a - 45);
-    float radius = 116 + (off <= 45 ? 1.5f * (45 - off) : 0);
+    float radius = (116 + (off <= 45 ? 1.5f * (45 - off) : 0)) * menu_scale();
     return {a, cx + std::sin(a * kDegrees) * radius, cy - std::cos(a * kDegrees) * radius};
 }
 
@@ -140,25 +149,39 @@ int c_MyApp::p_Menu() {
         }
     }
 
-    p_SetSize(1.25f);
-    p_DrawImg(kImgTitle, (kv_Tol_jscrw - m_panelW) * 0.55f, 12.0f * m_menuIntro + 80, 0);
+    // The logo, the wheel and the tables keep their places while the credits slide over them.
+    const float u = menu_scale();
+    const float freeW = kv_Tol_jscrw - kPanelBase;
+    {
+        // A narrow screen shrinks the logo to the room left of the panel and keeps it whole.
+        const float cellW = m_imageInfo[3 * kImgTitle] * m_hdScale;
+        const float size = cellW > 0 ? std::fmin(1.25f * u, (freeW - 2 * kLogoMargin) / cellW) : 1.25f * u;
+        const float half = cellW * size / 2;
+        const float x = clampf(freeW * 0.55f, half + kLogoMargin, freeW - half - kLogoMargin);
+        m_drawGroup = kGroupLogo;
+        p_SetSize(size);
+        p_DrawImg(kImgTitle, x, 12.0f * m_menuIntro + 80 * u, 0);
+    }
 
-    const float barX = kv_Tol_jscrw - m_panelW - 8.0f * m_menuIntro - 2;
+    const float barX = kv_Tol_jscrw - kPanelBase - 8.0f * m_menuIntro - 2;
     const float panelH = kv_Tol_jscrh + 256;
+    m_drawGroup = kGroupPanel;
     p_SetSize(1);
     p_SetCol(255, 255, 255, m_menuFocus == kFocusPanel ? 1.0f : 0.2f);
     p_Rect(barX, -128, 3, panelH);
     p_SetCol(0, 0, 0, m_menuFocus == kFocusPanel ? 0.75f : 0.45f);
     p_Rect(barX + 3, -128, kv_Tol_jscrw - barX - 3, panelH);
 
-    const float playX = kv_Tol_jscrw - m_panelW / 2, playY = kv_Tol_jscrh - 48;
+    // The Play arrow always shows; it lights up while the wheel has the focus.
+    const float playX = kv_Tol_jscrw - kPanelBase / 2, playY = kv_Tol_jscrh - kPlayBelow * u;
     const bool pointerInPanel = p_MouseIn(barX, -128, kv_Tol_jscrw - barX, panelH) != 0;
-    p_SetCol(100, 255, 100, m_menuFocus == kFocusWheel && !pointerInPanel ? 0.5f : 0.0f);
-    p_SetSize(3);
+    p_SetCol(100, 255, 100, m_menuFocus == kFocusWheel ? 0.5f : 0.25f);
+    m_drawGroup = kGroupPlayArrow;
+    p_SetSize(kPlaySize * u);
     p_DrawImg(kImgIcons, playX, playY, kIconPlay);
     if (tapReady() && pointerInPanel) {
         m_pointerTaken = 1;
-        if (p_MouseIn_Centered(playX, playY, 128, 128)) {
+        if (p_MouseIn_Centered(playX, playY, 128 * u, 128 * u)) {
             m_menuFocus = kFocusWheel;
             MenuSelect();
         } else if (m_menuFocus != kFocusPanel) {
@@ -181,16 +204,17 @@ int c_MyApp::p_Menu() {
     m_menuScroll += (m_menuTarget - m_menuScroll) / 8;
     if (std::fabs(m_menuTarget - m_menuScroll) < 0.5f) m_menuScroll = m_menuTarget;
 
-    const float cx = 12.0f * m_menuIntro + 38, cy = kv_Tol_jscrh - 64 - 8.0f * m_menuIntro;
+    const float cx = 12.0f * m_menuIntro + 38 * u, cy = kv_Tol_jscrh - 64 * u - 8.0f * m_menuIntro;
     if (m_menuFocus == kFocusCog) m_cogAngle = std::fmod(m_cogAngle + 0.3f, 360.0f);
+    m_drawGroup = kGroupCog;
     p_SetCol(255, 255, 255, m_menuFocus == kFocusCog ? 0.8f : 0.25f);
-    p_SetSize(0.5f);
+    p_SetSize(0.5f * u);
     for (int layer = 0; layer < 3; ++layer) {
         p_SetRot(m_cogAngle * static_cast<float>(1 << layer));
         p_DrawImg(kImgButtons, cx, cy, static_cast<float>(kFrameCog + layer));
     }
     p_SetRot(0);
-    if (tapReady() && p_MouseIn_Centered(cx, cy, 64, 64)) {
+    if (tapReady() && p_MouseIn_Centered(cx, cy, 64 * u, 64 * u)) {
         m_optionsOpen = 1;
         m_pointerTaken = 1;
         m_menuFocus = kFocusCog;
@@ -200,46 +224,53 @@ int c_MyApp::p_Menu() {
     MenuWheel(cx, cy, tapReady());
 
     if (m_menuFocus == kFocusWheel && kv_Tol_jscrw > 600 && m_menuIntro >= 0 && m_menuRow >= 0) {
+        m_drawGroup = kGroupDescription;
         p_SetCol(255, 255, 255, 1);
-        p_SetSize(1.5f);
-        p_Text(240, kv_Tol_jscrh - 52 - 3.0f * m_menuIntro, kv_Tol_MenuSet[m_menuDesc], 0, 0, 0);
+        p_SetSize(1.5f * u);
+        p_Text(240 * u, kv_Tol_jscrh - 52 * u - 3.0f * m_menuIntro, kv_Tol_MenuSet[m_menuDesc], 0, 0, 0);
     }
 
     MenuKeys(panelsOpen);
     m_difficulty = m_menuRow + 1 < 1 ? 1 : m_menuRow + 1 > 3 ? 3 : m_menuRow + 1;
     if (m_sidePanelOpen == 1) MenuCredits();
+    m_drawGroup = kGroupBackdrop;
     return 0;
 }
 
 void c_MyApp::MenuScores() {
-    const float lineHeight = static_cast<float>(m_imageInfo[3 * m_font + 1]);
-    int rows = static_cast<int>(std::floor(((kv_Tol_jscrh - 90) - kv_Tol_jscrh * 0.5f) / (1.5f * lineHeight)));
-    m_scoreRows = rows < 1 ? 1 : rows > 10 ? 10 : rows;
+    // The whole tables always show: the menu's scale shrinks their text on short screens
+    // instead of cutting rows.
+    const float u = menu_scale();
+    const float size = kScoreTextSize * u;
+    m_scoreRows = kScoreTableSize;
     // Scores are at most eight digits, as the play screen shows them. The columns are left out
     // while they would not fit whole (the panel sliding in during the menu's intro).
     const float advance = static_cast<float>(m_imageInfo[3 * m_font]);
-    const float x = kv_Tol_jscrw - m_panelW - 4.0f * m_menuIntro + 20;
-    if (x + (kScoreDigits + 1) * advance * kScoreTextSize > kv_Tol_jscrw) return;
+    const float x = kv_Tol_jscrw - kPanelBase - 4.0f * m_menuIntro + 20;
+    if (x + (kScoreDigits + 1) * advance * size > kv_Tol_jscrw) return;
     const String lineBreak("\\n");
     const int table = kScoreTableSize * (m_difficulty - 1);
-    String top = m_scoreRows == 1 ? String("Highscore") : String("Top ") + String(m_scoreRows);
-    String last = m_scoreRows == 1 ? String("Last") : String("Last ") + String(m_scoreRows);
+    String top = String("Top ") + String(m_scoreRows);
+    String last = String("Last ") + String(m_scoreRows);
     for (int i = 0; i < m_scoreRows; ++i) {
         top += lineBreak + p_rstr(m_scores[table + i], kScoreDigits, String(" "));
         last += lineBreak + p_rstr(m_scores[kRecentBase + table + i], kScoreDigits, String(" "));
     }
+    m_drawGroup = kGroupTables;
     p_SetRot(0);
-    p_SetSize(kScoreTextSize);
+    p_SetSize(size);
     p_SetCol(255, 200, 100, 1);
-    p_Text(x, 60, top, 0, 0, 0);
+    p_Text(x, 60 * u, top, 0, 0, 0);
     p_SetCol(200, 255, 100, 1);
-    p_Text(x, kv_Tol_jscrh * 0.5f + 20, last, 0, 0, 0);
+    p_Text(x, kv_Tol_jscrh * 0.5f + 20 * u, last, 0, 0, 0);
 }
 
 void c_MyApp::MenuWheel(float cx, float cy, bool tapReady) {
     const bool focused = m_menuFocus == kFocusWheel;
+    const float u = menu_scale();
+    m_drawGroup = kGroupBackdrop;
     p_SetRot(m_menuScroll);
-    p_SetSize(1.5625f);
+    p_SetSize(1.5625f * u);
     p_SetCol(255, 255, 255, focused ? 1.0f : 0.25f);
     p_DrawImg(kImgCircle, cx, cy, kFrameWheel);
     p_SetRot(0);
@@ -247,7 +278,7 @@ void c_MyApp::MenuWheel(float cx, float cy, bool tapReady) {
     const bool panelsOpen = m_optionsOpen == 1 || m_optionsRequest == 1 || m_sidePanelOpen == 1;
     if (!pointer_held(*this)) {
         m_dragX0 = m_dragY0 = -1;
-    } else if (!panelsOpen && p_MouseIn_Centered(cx, cy, 500, 500) && !p_MouseIn_Centered(cx, cy, 64, 64)) {
+    } else if (!panelsOpen && p_MouseIn_Centered(cx, cy, 500 * u, 500 * u) && !p_MouseIn_Centered(cx, cy, 64 * u, 64 * u)) {
         if (m_dragX0 < 0) {
             m_dragX0 = m_pointerX;
             m_dragY0 = m_pointerY;
@@ -278,6 +309,7 @@ void c_MyApp::MenuWheel(float cx, float cy, bool tapReady) {
         if (first > 60 && first < 200) m_menuVel = -4;
     }
 
+    m_drawGroup = kGroupWheel;
     const bool settled = std::fabs(m_menuScroll - m_menuTarget) < 2;
     int tappedRow = m_menuRow;
     bool selectTapped = false;
@@ -285,7 +317,7 @@ void c_MyApp::MenuWheel(float cx, float cy, bool tapReady) {
         if (r < lowest || r > 2) continue;
         const RowPlace at = place_row(r, m_menuScroll, cx, cy);
         const bool selected = r == m_menuRow;
-        const float size = selected ? 1.75f : 0.75f;
+        const float size = (selected ? 1.75f : 0.75f) * u;
         p_SetRot(-(at.angle - 55) / 2);
         p_SetCol(255, 255, 255, focused ? 1.0f : 0.3f);
         if (r >= 0) {
@@ -300,9 +332,9 @@ void c_MyApp::MenuWheel(float cx, float cy, bool tapReady) {
         }
         if (selected && r >= 0) m_menuDesc = 2 * (r % 3) + 1;
         if (!tapReady) continue;
-        if (selected && settled && p_MouseIn_Radius(at.x, at.y, 64, 64)) {
+        if (selected && settled && p_MouseIn_Radius(at.x, at.y, 64 * u, 64 * u)) {
             selectTapped = true;
-        } else if (!selected && p_MouseIn_Radius(at.x, at.y, 52, 52)) {
+        } else if (!selected && p_MouseIn_Radius(at.x, at.y, 52 * u, 52 * u)) {
             tappedRow = r;
         }
     }
@@ -395,10 +427,15 @@ void c_MyApp::MenuCredits() {
         m_creditFirst = (m_creditFirst + 1) % count;
     }
 
+    // The credits are a screen of their own: the panel slides over the whole menu and hides it.
     const float slide = kv_Tol_jscrw - m_panelW;  // 0 once the panel is fully open
-    const float x = kv_Tol_jscrw - 160 + slide;
-    p_SetRot(0);
-    p_SetSize(1);
+    const float barX = slide - 2;
+    p_ResetDraw();
+    m_drawGroup = kGroupBackdrop;
+    p_SetCol(0, 0, 0, 1);
+    p_Rect(barX, -128, kv_Tol_jscrw - barX + 128, kv_Tol_jscrh + 256);
+    const float x = kv_Tol_jscrw * 0.5f + slide;
+    m_drawGroup = kGroupCredits;
     for (int i = -3; i <= 4; ++i) {
         const float along = kCreditSpacing * i + m_creditOffset;
         // Lines fade as they leave the middle of the column and draw away from it: rising
@@ -407,7 +444,7 @@ void c_MyApp::MenuCredits() {
         const float away = along < 0 ? -24 * d : 24 * d;
         const int line = ((m_creditFirst + i) % count + count) % count;
         p_SetCol(255, 255, 255, 1 - d);
-        p_Text(x, kv_Tol_jscrh * 0.5f + 24 + along + away, kv_Tol_CreditText[line], 0.8f, 0.8f, 0);
+        p_Text(x, kv_Tol_jscrh * 0.5f + 24 + along + away, kv_Tol_CreditText[line], 1, 0.8f, 0);
     }
 
     if (m_keyLatch == 0 && m_pointerTaken == 0 &&
@@ -418,16 +455,19 @@ void c_MyApp::MenuCredits() {
         p_PlaySFX(kSfxMove, 1, 1, 0);
     }
 
-    const float right = kv_Tol_jscrw - 12 + slide;
-    const String by("x");
-    const String stats[] = {
-        String("Debug Stats"),
-        String("Engine ") + String(static_cast<int>(kv_Tol_jscrw)) + by + String(static_cast<int>(kv_Tol_jscrh)),
-        String("Screen ") + String(kv_app_DeviceWidth()) + by + String(kv_app_DeviceHeight()),
-        String("FPS ") + String(m_renderFpsAvg) + String(" : ") + String(m_updateFpsAvg),
-    };
-    p_SetCol(180, 200, 255, 0.8f);
-    for (int i = 0; i < 4; ++i) p_Text(right, 16.0f + 14 * i, stats[i], 2, 0, 0);
+    // The engine's figures are for the debug read-out (F1) only.
+    if (kv_Tol_DebugMode == 1) {
+        const float right = kv_Tol_jscrw - 12 + slide;
+        const String by("x");
+        const String stats[] = {
+            String("Debug Stats"),
+            String("Engine ") + String(static_cast<int>(kv_Tol_jscrw)) + by + String(static_cast<int>(kv_Tol_jscrh)),
+            String("Screen ") + String(kv_app_DeviceWidth()) + by + String(kv_app_DeviceHeight()),
+            String("FPS ") + String(m_renderFpsAvg) + String(" : ") + String(m_updateFpsAvg),
+        };
+        p_SetCol(180, 200, 255, 0.8f);
+        for (int i = 0; i < 4; ++i) p_Text(right, 16.0f + 14 * i, stats[i], 2, 0, 0);
+    }
 
     const float codedX = kv_Tol_jscrw * 0.3f + slide, codedY = kv_Tol_jscrh - 64;
     p_SetCol(255, 255, 255, 1);

@@ -15,6 +15,7 @@ constexpr float kSlideStep = 24;  // pixels per frame of the box's slide and the
 constexpr float kRowSpacing = 40;
 constexpr float kFirstRowY = 48;
 constexpr float kLabelX = 100;
+constexpr float kLabelSize = 2;
 constexpr float kBoxLeft = 50;
 constexpr int kFramePanel = 0;
 constexpr int kIconLeave = 1;
@@ -80,6 +81,24 @@ int shown_rows(const c_MyApp& app, OptionRow rows[kMaxRows]) {
     rows[n++] = kRowBadges;
     if (kv_Tol_isOuya == 1 && app.m_paused == 0) rows[n++] = kRowQuit;
     return n;
+}
+
+// The thumbstick rows' labels: flipped, then normal, for the left and the right stick.
+const String (&stick_labels())[2][2] {
+    static const String labels[2][2] = {
+        {String("Left Thumbstick Y Flipped"), String("Left Thumbstick Y Normal")},
+        {String("Right Thumbstick Y Flipped"), String("Right Thumbstick Y Normal")},
+    };
+    return labels;
+}
+
+// The longest labels the box shows are the thumbstick rows'; at the current size.
+float widest_label(const c_MyApp& app) {
+    float widest = 0;
+    for (const auto& stick : stick_labels()) {
+        for (const String& label : stick) widest = std::fmax(widest, app.TextWidth(label));
+    }
+    return widest;
 }
 
 // Keeps the console's margin within its range and hands it to the screen fit.
@@ -154,9 +173,16 @@ int c_MyApp::p_OptionBox() {
         }
     }
 
+    // Rows close up on a short screen and labels shrink on a narrow one, so the box holds them.
+    const float spacing = std::fmin(kRowSpacing, (kv_Tol_jscrh - kFirstRowY - 16) / count);
     const float width = kv_Tol_jscrw - 100;
-    const float height = kRowSpacing * count + 24;
+    const float height = spacing * count + 24;
+    p_SetSize(1);
+    const float labelSize = std::fmin(kLabelSize, std::fmin(spacing / (m_imageInfo[3 * m_font + 1] + 2),
+                                                            (width - (kLabelX - kBoxLeft) - 12) /
+                                                                     (widest_label(*this) + m_imageInfo[3 * m_font] / 2.0f)));
     p_ResetDraw();
+    m_drawGroup = kGroupOptionsBox;
     p_SetCol(150, 75, 0, 0.85f);
     const float panelW = m_imageInfo[3 * kImgMenu] * m_hdScale, panelH = m_imageInfo[3 * kImgMenu + 1] * m_hdScale;
     if (panelW > 0 && panelH > 0) {
@@ -166,9 +192,9 @@ int c_MyApp::p_OptionBox() {
 
     for (m_optionRow = 0; m_optionRow < count; ++m_optionRow) {
         const OptionRow row = rows[m_optionRow];
-        const float y = kFirstRowY + kRowSpacing * m_optionRow;
+        const float y = kFirstRowY + spacing * m_optionRow;
         const bool highlighted = m_optionRow == m_optionSel;
-        m_optionHit = tapReady && p_MouseIn(kBoxLeft + shift, y - kRowSpacing / 2, width, kRowSpacing) ? 1 : 0;
+        m_optionHit = tapReady && p_MouseIn(kBoxLeft + shift, y - spacing / 2, width, spacing) ? 1 : 0;
         if (m_optionHit) m_optionSel = m_optionRow;
         m_optionGo = m_optionHit || (highlighted && fire) ? 1 : 0;
 
@@ -177,7 +203,7 @@ int c_MyApp::p_OptionBox() {
         } else {
             p_SetCol(255, 255, 255, 1);
         }
-        p_SetSize(2);
+        p_SetSize(labelSize);
         p_SetRot(0);
         const float x = kLabelX + shift;
         switch (row) {
@@ -190,7 +216,7 @@ int c_MyApp::p_OptionBox() {
                 p_DrawImg(kImgButtons, x - 24, y, static_cast<float>(kFrameCog + layer));
             }
             p_SetRot(0);
-            p_SetSize(2);
+            p_SetSize(labelSize);
             static const String back("<[BACK]");
             p_Text(x, y, back, 0, 1, 0);
             if (m_optionGo) close = true;
@@ -247,11 +273,7 @@ int c_MyApp::p_OptionBox() {
         case kRowRightStick: {
             const int setting = row == kRowLeftStick ? kSetLeftStickY : kSetRightStickY;
             if (m_optionGo) flip_stick(*this, setting);
-            static const String labels[2][2] = {
-                {String("Left Thumbstick Y Flipped"), String("Left Thumbstick Y Normal")},
-                {String("Right Thumbstick Y Flipped"), String("Right Thumbstick Y Normal")},
-            };
-            p_Text(x, y, labels[row == kRowLeftStick ? 0 : 1][m_settings[setting] != 0 ? 1 : 0], 0, 1, 0);
+            p_Text(x, y, stick_labels()[row == kRowLeftStick ? 0 : 1][m_settings[setting] != 0 ? 1 : 0], 0, 1, 0);
             break;
         }
         case kRowBadges: {
@@ -276,6 +298,7 @@ int c_MyApp::p_OptionBox() {
         }
     }
 
+    m_drawGroup = kGroupBackdrop;
     if (kv_Tol_isOuya == 1) {
         // The overscan guide: a white corner at each corner of the picture.
         const float w = kv_Tol_jscrw, h = kv_Tol_jscrh;
@@ -371,10 +394,13 @@ int c_MyApp::p_PauseMenu() {
     p_Line(x1, y1, x2, y2);
     p_Line(x2, y2, x3, y3);
 
+    m_drawGroup = kGroupPause;
     p_SetCol(255, 255, 255, 1);
     p_SetSize(4);
     static const String paused("PAUSED");
-    p_Text(x0 + 48, y0, paused, 1, 1, 0);
+    // On a narrow screen the title moves left until its last letter is inside.
+    const float advance = m_imageInfo[3 * m_font] * m_sizeX;
+    p_Text(std::fmin(x0 + 48, kv_Tol_jscrw - 8 - TextWidth(paused) / 2 - advance), y0, paused, 1, 1, 0);
 
     const bool acting = m_paused == 1 && m_pauseSel == 1;
     if (kv_Tol_isOuya == 1) {
@@ -396,20 +422,22 @@ int c_MyApp::p_PauseMenu() {
 
     // The entries stand in a column that slides in from the left; in portrait leave and the
     // cog move to either side of the middle.
-    const float column = 64 - (halfH - m_pauseY);
+    // A screen under 480 high (a wide window's) brings the column's entries closer and smaller.
+    const float v = std::fmin(1.0f, kv_Tol_jscrh / 480);
+    const float column = 64 * v - (halfH - m_pauseY);
     const bool landscape = m_landscape == 1;
     const float leaveX = landscape ? column : kv_Tol_jscrw * 0.5f - 96;
-    const float leaveY = landscape ? 96 : m_pauseY - 24.0f;
-    const float resumeX = column, resumeY = 196;
+    const float leaveY = landscape ? 96 * v : m_pauseY - 24.0f;
+    const float resumeX = column, resumeY = 196 * v;
     const float cogX = landscape ? column : kv_Tol_jscrw * 0.5f + 96;
-    const float cogY = landscape ? 296 : m_pauseY - 96.0f;
+    const float cogY = landscape ? 296 * v : m_pauseY - 96.0f;
 
     p_SetCol(255, 255, 255, 1);
-    p_SetSize(2);
+    p_SetSize(2 * v);
     const bool leaveHit = pressed_button(*this, kImgIcons, leaveX, leaveY, kIconLeave);
     const bool resumeHit = pressed_button(*this, kImgIcons, resumeX, resumeY, kIconResume);
     if (m_optionsOpen == 0) m_pauseMenu[kPauseCogAngle] = std::fmod(m_pauseMenu[kPauseCogAngle] + 0.5f, 360.0f);
-    p_SetSize(1);
+    p_SetSize(v);
     p_SetRot(m_pauseMenu[kPauseCogAngle]);
     const bool cogHit = pressed_button(*this, kImgButtons, cogX, cogY, kFrameCog);
     for (int layer = 1; layer < 3; ++layer) {
@@ -439,9 +467,10 @@ int c_MyApp::p_PauseMenu() {
 
     const float markX[] = {leaveX, resumeX, cogX}, markY[] = {leaveY, resumeY, cogY};
     p_SetCol(255, 255, 255, 1);
-    p_SetSize(2.5f);
+    p_SetSize(2.5f * v);
     p_DrawImg(kImgIcons, markX[m_pauseCursor + 1], markY[m_pauseCursor + 1], kIconMarker);
     p_ResetDraw();
+    m_drawGroup = kGroupBackdrop;
 
     switch (choice) {
     case kChoiceLeave:

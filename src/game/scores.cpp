@@ -1,6 +1,8 @@
 // Badges and highscores: the top-ten and most-recent tables per difficulty with the finished
 // game's entry and the save that follows it, the rank words, the badge catalogue, and the
 // badge-earned banners that slide in from the left edge and stack up from the bottom.
+#include <cmath>
+
 #include "game/app.h"
 #include "game/badges.h"
 #include "game/globals.h"
@@ -9,8 +11,10 @@ namespace {
 
 constexpr int kShownBanners = 13; // slots 0..12 fit on the screen
 constexpr int kBannerLife = 240;  // frames: 10 sliding in, 220 at rest, 10 sliding out
-constexpr int kBannerW = 160;
+constexpr int kBannerW = 160;  // the narrowest banner; a longer name widens it
 constexpr int kBannerH = 32;
+constexpr float kBannerTextX = 16;   // the name's start within the banner
+constexpr float kBannerIconRoom = 40;  // right of the name: the icon and the margins around it
 constexpr int kBadgeIcons = 64;   // "BadgesA" has an icon for the first 64 badges
 constexpr int kSfxBadge = 7;
 
@@ -101,26 +105,33 @@ int c_MyApp::p_AwardBadge(int n) {
 
 int c_MyApp::p_ShowBadges() {
     p_ResetDraw();
+    m_drawGroup = kGroupBanner;
+    // A screen under 480 high (a wide window's) gets smaller banners, clear of the menu's wheel.
+    const float v = std::fmin(1.0f, kv_Tol_jscrh / 480);
     for (int k = 0; k < kShownBanners; ++k) {
         int t = m_badgeTimers[k];
         if (t <= 0) continue;
         ++t;
-        float x = 16.0f * t - kBannerW;
-        if (t > kBannerLife - 10) x = 16.0f * (kBannerLife - t) - kBannerW;
-        if (x > 0) x = 0;
-        const float y = kv_Tol_jscrh - (kBannerH + 2) * (k + 1);
         const int id = m_badgeIds[k];
-        p_SetCol(0, 0, 80, 0.8f);
-        p_Rect(x, y, kBannerW, kBannerH);
-        p_SetCol(255, 255, 255, 1);
         FixedText name;
-        p_Text(x + 16, y + 4, name.Append(badge_name(id)), 0, 0, 0);
+        name.Append(badge_name(id));
+        p_SetSize(v);
+        const float width = std::fmax(kBannerW * v, (kBannerTextX + kBannerIconRoom) * v + TextWidth(name));
+        float x = 16.0f * t - width;
+        if (t > kBannerLife - 10) x = 16.0f * (kBannerLife - t) - width;
+        if (x > 0) x = 0;
+        const float y = kv_Tol_jscrh - (kBannerH + 2) * v * (k + 1);
+        p_SetCol(0, 0, 80, 0.8f);
+        p_Rect(x, y, width, kBannerH * v);
+        p_SetCol(255, 255, 255, 1);
+        p_Text(x + kBannerTextX * v, y + 4 * v, name, 0, 0, 0);
         if (id >= 0 && id < kBadgeIcons) {
-            p_SetSize(0.5f);
-            p_DrawImg(kImgBadges, x + 144, y + 16, static_cast<float>(id));
-            p_SetSize(1);
+            p_SetSize(0.5f * v);
+            p_DrawImg(kImgBadges, x + width - (kBannerW - 144) * v, y + 16 * v, static_cast<float>(id));
         }
+        p_SetSize(1);
         m_badgeTimers[k] = t > kBannerLife ? 0 : t;
     }
+    m_drawGroup = kGroupBackdrop;
     return 0;
 }

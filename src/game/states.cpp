@@ -194,6 +194,7 @@ int c_MyApp::p_OnUpdate() {
     }
     if (m_reload > 0) p_Loader();
 
+    m_drawGroup = kGroupBackdrop;
     ApplyICadeOrRelease();
     OnScreenPad();
     TiltIndicator();

@@ -89,17 +89,11 @@ std::string drawn_text(const c_MyApp* app, float r, float g, float b) {
 
 struct ScoreRowsCase {
     float screenH;
-    int rows;
-    const char* topTitle;
-    const char* lastTitle;
+    float textSize;  // the design's 1.5, shrunk with a screen under 480 high
 };
-// rows = floor((h - 90 - h / 2) / (1.5 * 10)), kept within 1..10.
-const ScoreRowsCase kScoreRows[] = {
-    {480, 10, "Top10", "Last10"}, {1000, 10, "Top10", "Last10"}, {330, 5, "Top5", "Last5"},
-    {210, 1, "Highscore", "Last"}, {180, 1, "Highscore", "Last"}, {100, 1, "Highscore", "Last"},
-};
+const ScoreRowsCase kScoreRows[] = {{480, 1.5f}, {1000, 1.5f}, {360, 1.125f}, {270, 0.84375f}};
 
-TEST_F(Menu, HighscorePanelShowsTheRowsThatFitTheScreen) {
+TEST_F(Menu, HighscorePanelShowsAllTenRowsAtEveryScreenHeight) {
     ASSERT_EQ(app->m_imageInfo[3 * app->m_font + 1], 10) << "the font's line height";
     for (int i = 0; i < 10; ++i) {
         app->m_scores[i] = 111;  // Easy must not show
@@ -109,14 +103,19 @@ TEST_F(Menu, HighscorePanelShowsTheRowsThatFitTheScreen) {
     for (const ScoreRowsCase& c : kScoreRows) {
         kv_Tol_jscrh = c.screenH;
         host->Frame();
-        EXPECT_EQ(app->m_scoreRows, c.rows) << c.screenH;
-        std::string top = c.topTitle, last = c.lastTitle;
-        for (int i = 0; i < c.rows; ++i) {
+        EXPECT_EQ(app->m_scoreRows, 10) << c.screenH;
+        std::string top = "Top10", last = "Last10";
+        for (int i = 0; i < 10; ++i) {
             top += std::to_string(900 - 10 * i);
             last += std::to_string(50 + i);
         }
         EXPECT_EQ(drawn_text(app, 255, 200, 100), top) << c.screenH;
         EXPECT_EQ(drawn_text(app, 200, 255, 100), last) << c.screenH;
+        for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) {
+            if (int(app->m_drawList[k + kDrawGroup]) == kGroupTables) {
+                EXPECT_FLOAT_EQ(app->m_drawList[k + kDrawSizeX], c.textSize) << c.screenH;
+            }
+        }
     }
     for (int i = 0; i < kScoresCount; ++i) app->m_scores[i] = 0;
 }
@@ -294,7 +293,11 @@ TEST_F(Menu, CreditsOpenScrollAndClose) {
     host->Frames(60);
     EXPECT_EQ(app->m_creditFirst, (first + 1) % (kv_Tol_CreditText.Length() - 1)) << "a line every 16 pixels";
     EXPECT_EQ(app->m_sidePanelX, kv_Tol_jscrw - 140) << "the panel has slid open";
-    EXPECT_NE(drawn_text(app, 180, 200, 255).find("Engine640x480"), std::string::npos);
+    EXPECT_EQ(drawn_text(app, 180, 200, 255), "") << "no engine figures without the debug read-out";
+    kv_Tol_DebugMode = 1;
+    host->Frame();
+    EXPECT_NE(drawn_text(app, 180, 200, 255).find("Engine640x480"), std::string::npos) << "F1 shows them";
+    kv_Tol_DebugMode = 0;
     Tap(kKeyEnter);
     EXPECT_EQ(app->m_sidePanelOpen, 0);
     EXPECT_EQ(app->m_gameState, kStateMenu);
@@ -374,6 +377,39 @@ TEST_F(Menu, PanelClickTakesTheFocusThenOpensTheCredits) {
     host->MouseUp(560, 200);
     host->Frame();
     EXPECT_EQ(app->m_sidePanelOpen, 1);
+    Tap(kKeyEnter);
+}
+
+// Presses and releases that both fall between two updates: a touchpad tap, a synthetic click,
+// a key tapped quickly. Each acts once, in the update that follows.
+TEST_F(Menu, ATapShorterThanAnUpdateActs) {
+    host->KeyDown(kKeyDown);
+    host->KeyUp(kKeyDown);
+    host->Frame();
+    EXPECT_EQ(app->m_menuRow, 2) << "a key tapped between updates moves the wheel";
+    host->Frames(30);
+    EXPECT_EQ(app->m_menuRow, 2) << "once";
+
+    host->MouseDown(570, 448);  // the Play arrow
+    host->MouseUp(570, 448);
+    EXPECT_EQ(FramesInMenu(1), 0) << "a click released before the update starts a game";
+}
+
+TEST_F(Menu, WhileTheCreditsShowTheWheelStaysPut) {
+    app->m_menuFocus = 2;
+    Tap(kKeyEnter);
+    ASSERT_EQ(app->m_sidePanelOpen, 1);
+    const int row = app->m_menuRow;
+    const float scroll = app->m_menuScroll;
+    for (int key : {kKeyDown, kKeyUp, kKeyDown}) {
+        host->KeyDown(key);
+        host->Frames(40);
+        host->KeyUp(key);
+        host->Frame();
+    }
+    EXPECT_EQ(app->m_menuRow, row);
+    EXPECT_EQ(app->m_menuScroll, scroll);
+    EXPECT_EQ(app->m_sidePanelOpen, 1) << "up and down only hurry the credits along";
     Tap(kKeyEnter);
 }
 

@@ -230,10 +230,10 @@ std::vector<Banner> banners(c_MyApp* app) {
 
 TEST(Badges, BannerSlidesInRestsAndSlidesOutOver240Frames) {
     c_MyApp* app = banner_app();
-    EXPECT_EQ(app->p_AwardBadge(5), 1);
-    EXPECT_TRUE(app->m_badgeFlags[5]);
+    EXPECT_EQ(app->p_AwardBadge(1), 1);  // a name that fits the narrowest banner
+    EXPECT_TRUE(app->m_badgeFlags[1]);
     EXPECT_EQ(app->m_badgeTimers[0], 1);
-    EXPECT_EQ(app->m_badgeIds[0], 5);
+    EXPECT_EQ(app->m_badgeIds[0], 1);
 
     // Frame f of the banner's life draws it at these x positions.
     const struct {
@@ -253,7 +253,23 @@ TEST(Badges, BannerSlidesInRestsAndSlidesOutOver240Frames) {
     }
     EXPECT_EQ(app->m_badgeTimers[0], 0) << "idle after 240 frames";
     EXPECT_TRUE(banners(app).empty());
-    EXPECT_TRUE(app->m_badgeFlags[5]) << "the badge stays earned";
+    EXPECT_TRUE(app->m_badgeFlags[1]) << "the badge stays earned";
+}
+
+TEST(Badges, ALongNameWidensItsBannerAndSlidesInWithIt) {
+    c_MyApp* app = banner_app();
+    app->p_AwardBadge(5);  // "Nobody Left Behind"
+    app->p_CLS2D(0, 0, 0, 1);
+    app->p_ShowBadges();
+    float boxX = 0, boxW = 0, iconX = 0;
+    for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) {
+        const float* r = &app->m_drawList[k];
+        if (r[kDrawKind] == kDrawRect) boxX = r[kDrawX], boxW = r[kDrawSizeX];
+        if (r[kDrawKind] == float(kImgBadges)) iconX = r[kDrawX];
+    }
+    EXPECT_GT(boxW, 160) << "the narrowest banner would not hold the name";
+    EXPECT_EQ(boxX, 32 - boxW) << "its first frame shows 32 pixels of it, as of any banner";
+    EXPECT_EQ(iconX, boxX + boxW - 16) << "the icon keeps to the right end";
 }
 
 TEST(Badges, BannerShowsNameAndIconForTheFirst64) {
