@@ -2,13 +2,13 @@
 #include "net/http.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "net_test_support.h"
 
@@ -192,12 +192,15 @@ TEST_F(HttpTest, LineBreaksInTheUrlAreRefusedBeforeConnecting) {
 }
 
 // The worker stays blocked in its receive; exit must neither wait for it nor run a static
-// destructor it depends on. The alarm turns a hang into a failed test instead of a stuck run.
+// destructor it depends on. The watchdog turns a hang into a failed test instead of a stuck run.
 TEST_F(HttpTest, ProcessExitsWhileAWorkerWaitsOnASilentServer) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            alarm(10);
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::seconds(10));
+                std::_Exit(5);
+            }).detach();
             kv_asyncevent_InitGlobals();
             auto* server = new TestHttpServer({}, TestHttpServer::Ending::Silent);
             std::string url = "http://127.0.0.1:" + std::to_string(server->port()) + "/";
