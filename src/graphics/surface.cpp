@@ -4,6 +4,8 @@
 #include "graphics/surface.h"
 
 #include <GL/gl.h>
+// Windows' gl.h stops at OpenGL 1.1; BGRA pixels and edge clamping are named here.
+#include <GL/glext.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,7 @@
 // The statistics call-home of the real program: switched on at build time it sends one GET for
 // /housecall.php with the game's number at start-up and reports the reply; the default build
-// opens no network socket at all.
+// opens no network socket at all. TOLVANE_CALLHOME_COMMAND names another program to start
+// instead of this build's call-home program: the Windows build's, under Wine.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -23,10 +24,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The program running with its standard output on a pipe, killed when the test ends.
+// The program running with its standard output on a pipe, killed when the test ends. A command
+// runs through the shell in its own process group, so the kill reaches what it started.
 class Program {
 public:
-    explicit Program(const char* name) {
+    explicit Program(const char* name, const char* command = nullptr) {
         std::string path = std::string(std::getenv("TOLVANE_BUILD_DIR")) + "/" + name;
         int out[2];
         if (pipe(out) != 0) return;
@@ -37,6 +39,10 @@ public:
             close(out[1]);
             setenv("ALSOFT_DRIVERS", "null", 1);
             if (chdir(std::getenv("TOLVANE_BUILD_DIR")) != 0) _exit(126);
+            if (command) {
+                setpgid(0, 0);
+                execl("/bin/sh", "sh", "-c", command, static_cast<char*>(nullptr));
+            }
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -45,6 +51,7 @@ public:
         fcntl(out_, F_SETFL, O_NONBLOCK);
     }
     ~Program() {
+        kill(-pid_, SIGKILL);
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         close(out_);
@@ -59,7 +66,10 @@ public:
             poll(&p, 1, 50);
             char buffer[4096];
             ssize_t got = read(out_, buffer, sizeof buffer);
-            if (got > 0) output_.append(buffer, got);
+            // A Windows program ends its lines with CR LF.
+            for (ssize_t i = 0; i < got; ++i) {
+                if (buffer[i] != '\r') output_ += buffer[i];
+            }
         }
         return output_;
     }
@@ -130,8 +140,9 @@ int tcp_sockets_of(pid_t pid) {
 TEST(CallHome, SwitchedOnItSendsOneRequestAtStartAndReportsTheReply) {
     int server = listen_on(CALLHOME_PORT);
     ASSERT_GE(server, 0) << "port " << CALLHOME_PORT << " is taken";
-    Program game("tolvane-callhome");
-    int connection = accept_within(server, 30);
+    Program game("tolvane-callhome", std::getenv("TOLVANE_CALLHOME_COMMAND"));
+    // Wine starts its server and the prefix first.
+    int connection = accept_within(server, 60);
     ASSERT_GE(connection, 0) << "no request arrived";
     EXPECT_EQ(read_head(connection), "GET /housecall.php?hello=1&gameID=415 HTTP/1.0\r\nHost: 127.0.0.1:" +
                                          std::to_string(CALLHOME_PORT) + "\r\nUser-Agent: tolvane/" TOLVANE_VERSION
@@ -151,6 +162,7 @@ TEST(CallHome, SwitchedOnItSendsOneRequestAtStartAndReportsTheReply) {
 }
 
 TEST(CallHome, DefaultBuildOpensNoNetworkSocket) {
+    if (std::getenv("TOLVANE_CALLHOME_COMMAND")) GTEST_SKIP() << "counts the sockets of this build's own program";
     Program game("tolvane");
     // By the time highscores are loaded the game has passed its call-home point.
     const std::string& output = game.output_until("Highscores Loaded\n", 30);

@@ -11,6 +11,7 @@
 
 #include "game/globals.h"
 #include "host/scratch_folder.h"
+#include "support/system.h"
 #include "test_host.h"
 
 namespace {
@@ -28,10 +29,10 @@ void make_damaged_data(const fs::path& root) {
     fs::path icons = data / "common/icons-hd.png";
     fs::resize_file(icons, fs::file_size(icons) / 2);
     fs::remove(data / "sfx/021.wav");
-    std::string tune = ScratchFolder::read(data / "sfx/Correctional.ogg");
+    std::string tune = ScratchFolder::read((data / "sfx/Correctional.ogg").string());
     tune.replace(256, 4096, 4096, 'Z');
-    ScratchFolder::write(data / "sfx/Correctional.ogg", tune);
-    setenv("TOLVANE_BUILD_DIR", root.c_str(), 1);
+    ScratchFolder::write((data / "sfx/Correctional.ogg").string(), tune);
+    set_environment("TOLVANE_BUILD_DIR", root.string().c_str());
 }
 
 std::vector<std::string> failure_lines(const std::string& log) {

@@ -9,6 +9,7 @@
 #include "game/globals.h"
 #include "host/input_device.h"
 #include "host/pad_layouts.h"
+#include "support/system.h"
 
 int HeadlessGameHost::SaveState(String state) {
     savedState = state;
@@ -106,7 +107,7 @@ void HeadlessGameHost::MouseUp(float x, float y) { MouseEvent(::MouseUp, 0, x, y
 HeadlessGameHost& HeadlessGameHost::Start(int width, int height) {
     static HeadlessGameHost* host = nullptr;
     if (host) return *host;
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    if (!std::getenv("ALSOFT_DRIVERS")) set_environment("ALSOFT_DRIVERS", "null");
     host = new HeadlessGameHost;
     host->width = width;
     host->height = height;

@@ -1,19 +1,18 @@
-// A fresh folder under /tmp that the test works in: the process's working directory moves
+// A fresh folder under the temporary folder that the test works in: the process's working directory moves
 // into it for the test's lifetime and comes back afterwards; the folder is removed.
 #pragma once
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "support/scratch.h"
+
 class ScratchFolder {
 public:
     ScratchFolder() {
-        char pattern[] = "/tmp/tolvane-host-XXXXXX";
-        path = mkdtemp(pattern);
+        path = make_scratch_folder("tolvane-host");
         previous = std::filesystem::current_path();
         std::filesystem::current_path(path);
     }

@@ -3,16 +3,20 @@
 #include "net/data_buffer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/async.h"
 #include "net_test_support.h"
 #include "runtime/file_loader.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -242,15 +246,14 @@ public:
 class DataBufferLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/tolvane-buffer-XXXXXX";
-        int handle = mkstemp(name);
-        ASSERT_GE(handle, 0);
-        const unsigned char bytes[] = {1, 2, 0xFE, 0, 9};
-        ASSERT_EQ(write(handle, bytes, sizeof bytes), ssize_t(sizeof bytes));
-        close(handle);
-        path = name;
+        folder = make_scratch_folder("tolvane-buffer");
+        path = folder + "/bytes";
+        const char bytes[] = {1, 2, char(0xFE), 0, 9};
+        std::ofstream(path, std::ios::binary).write(bytes, sizeof bytes);
     }
-    void TearDown() override { unlink(path.c_str()); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string folder;
 
     PlainFileLoader loader;
     std::string path;
@@ -289,7 +292,7 @@ TEST_F(DataBufferLoadTest, AsyncLoadHandsTheBufferBackAsTheResult) {
         gc_assign(loader->target, new c_DataBuffer);
         loader->file = file.c_str();
         loader->Start();
-        for (int i = 0; i < 5000 && loader->running.load() != 2; ++i) usleep(1000);
+        for (int i = 0; i < 5000 && loader->running.load() != 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_FALSE(loader->IsRunning());
         if (file == path) {
             EXPECT_EQ(loader->Result(), loader->target);

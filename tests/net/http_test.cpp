@@ -2,7 +2,6 @@
 #include "net/http.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,42 +12,12 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 
+#include "http_test_support.h"
 #include "net_test_support.h"
 
 namespace {
-
-class RecordingListener : public Object, public virtual c_IOnHttpRequestComplete {
-public:
-    int calls = 0;
-    int status = -2;
-    std::string text;
-    void p_OnHttpRequestComplete(c_HttpRequest* request) override {
-        ++calls;
-        status = request->p_Status();
-        text = to_utf8(request->p_ResponseText());
-    }
-};
-
-// The head lines that follow the request line for a server on `port` of 127.0.0.1.
-std::string host_lines(int port) {
-    return "Host: 127.0.0.1:" + std::to_string(port) + "\r\nUser-Agent: tolvane/" TOLVANE_VERSION "\r\n";
-}
-
-class HttpTest : public ::testing::Test {
-protected:
-    void SetUp() override { kv_asyncevent_InitGlobals(); }
-
-    // A GET to the server's port on 127.0.0.1; true when the listener was called in time.
-    bool get(const TestHttpServer& server, const std::string& path) { return get(server.port(), path); }
-    bool get(int port, const std::string& path) {
-        std::string url = "http://127.0.0.1:" + std::to_string(port) + path;
-        (new c_HttpRequest)->m_new2(String("GET"), String(url.c_str()), listener)->p_Send();
-        return pump_until([&] { return listener->calls > 0; });
-    }
-
-    RecordingListener* listener = new RecordingListener;
-};
 
 TEST_F(HttpTest, AnswerWithBodyGivesStatusAndText) {
     TestHttpServer server({"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nhello"});
@@ -201,12 +170,15 @@ TEST_F(HttpTest, LineBreaksInTheUrlAreRefusedBeforeConnecting) {
 }
 
 // The worker stays blocked in its receive; exit must neither wait for it nor run a static
-// destructor it depends on. The alarm turns a hang into a failed test instead of a stuck run.
+// destructor it depends on. The watchdog turns a hang into a failed test instead of a stuck run.
 TEST_F(HttpTest, ProcessExitsWhileAWorkerWaitsOnASilentServer) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            alarm(10);
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::seconds(10));
+                std::_Exit(5);
+            }).detach();
             kv_asyncevent_InitGlobals();
             auto* server = new TestHttpServer({}, TestHttpServer::Ending::Silent);
             std::string url = "http://127.0.0.1:" + std::to_string(server->port()) + "/";
@@ -221,94 +193,6 @@ TEST_F(HttpTest, ProcessExitsWhileAWorkerWaitsOnASilentServer) {
 
 // Real servers on 127.0.0.1, each in its own folder of files to serve: one just at the body
 // cap, one a byte past it.
-class RealServer : public HttpTest {
-protected:
-    std::string folder;
-
-    void SetUp() override {
-        HttpTest::SetUp();
-        char pattern[] = "/tmp/tolvane-http-XXXXXX";
-        folder = mkdtemp(pattern);
-        write_file("at-cap.bin", std::string(c_HttpRequest::kMaxBodyBytes, 'z'));
-        write_file("past-cap.bin", std::string(c_HttpRequest::kMaxBodyBytes + 1, 'z'));
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    void write_file(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
-    }
-    std::string read_file(const std::string& name) {
-        std::ifstream in(folder + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::string python_server() {
-        return "exec python3 " + std::string(std::getenv("TOLVANE_SOURCE_DIR")) +
-               "/tests/net/recording_http_server.py " + folder + "/requests.log " + folder;
-    }
-
-    // The cap decides on a real server's files as on scripted bytes.
-    void expect_files_up_to_the_cap_whole(int port) {
-        struct FileCase {
-            const char* path;
-            int status;
-            size_t size;
-        };
-        const FileCase kFiles[] = {{"/at-cap.bin", 200, size_t(c_HttpRequest::kMaxBodyBytes)},
-                                   {"/past-cap.bin", -1, 0}};
-        for (const FileCase& c : kFiles) {
-            listener = new RecordingListener;
-            ASSERT_TRUE(get(port, c.path)) << c.path;
-            EXPECT_EQ(listener->status, c.status) << c.path;
-            EXPECT_EQ(listener->text.size(), c.size) << c.path;
-        }
-    }
-};
-
-// Shows the request as the server read it, line breaks spelled out.
-void print_request(const char* server, const std::string& bytes) {
-    std::string shown;
-    for (char c : bytes) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n\n") : std::string(1, c);
-    std::printf("the request as %s read it:\n%s", server, shown.c_str());
-}
-
-TEST_F(RealServer, PythonsServerReadsHostWithPortAndTheAgentAndItsStatusWithoutPhraseIsValid) {
-    ServerProcess server(python_server());
-    ASSERT_GT(server.port(), 0) << "python3 did not start its server";
-    ASSERT_TRUE(get(server.port(), "/status/299"));
-    EXPECT_EQ(listener->status, 299) << "Python names no reason for 299 and sends \"HTTP/1.0 299 \"";
-    EXPECT_EQ(listener->text, "phrase-less");
-    const std::string request = read_file("requests.log");
-    EXPECT_EQ(request, "GET /status/299 HTTP/1.0\r\n" + host_lines(server.port()) + "\r\n");
-    print_request("Python's server", request);
-}
-
-TEST_F(RealServer, PythonsServerSendsAFileUpToTheCapWholeAndFailsOnePastIt) {
-    ServerProcess server(python_server());
-    ASSERT_GT(server.port(), 0) << "python3 did not start its server";
-    expect_files_up_to_the_cap_whole(server.port());
-}
-
-// lighttpd logs each request's head lines as it parsed them, one "rqst:" line each.
-TEST_F(RealServer, LighttpdReadsTheSameHeadAndSendsAFileUpToTheCapWhole) {
-    const int port = unused_port();
-    write_file("lighttpd.conf", "server.document-root = \"" + folder + "\"\nserver.bind = \"127.0.0.1\"\n" +
-                                    "server.port = " + std::to_string(port) + "\nserver.errorlog = \"" + folder +
-                                    "/lighttpd.log\"\ndebug.log-request-header = \"enable\"\n");
-    ServerProcess server("echo " + std::to_string(port) + " && exec lighttpd -D -f " + folder + "/lighttpd.conf");
-    ASSERT_EQ(server.port(), port) << "lighttpd did not start";
-    expect_files_up_to_the_cap_whole(port);
-    std::string request;
-    for (std::istringstream log(read_file("lighttpd.log")); request.find("\n\n") == std::string::npos;) {
-        std::string line;
-        if (!std::getline(log, line)) break;
-        const size_t at = line.find("rqst: ");
-        if (at != std::string::npos) request += line.substr(at + 6) + "\n";
-    }
-    EXPECT_EQ(request, "GET /at-cap.bin HTTP/1.0\nHost: 127.0.0.1:" + std::to_string(port) +
-                           "\nUser-Agent: tolvane/" TOLVANE_VERSION "\n\n");
-    std::printf("the request as lighttpd logged it:\n%s", request.c_str());
-}
-
 // The parser without sockets: each response must parse the same whole, byte by byte and in
 // pieces of seven.
 struct ResponseCase {

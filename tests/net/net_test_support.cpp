@@ -1,35 +1,31 @@
-// The scripted test server and the small loops the network tests share.
+// The scripted test server and the small loops the network tests share. The server speaks
+// through the platform layer's sockets, so the same tests run on every system.
 #include "net_test_support.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "net/async.h"
+#include "support/system.h"
 
 namespace {
 
-int listen_on_loopback(int* port) {
-    int handle = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t size = sizeof address;
-    if (handle < 0 || bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(handle, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        std::abort();
-    }
-    *port = ntohs(address.sin_port);
+Ipv4Address loopback(int port) {
+    Ipv4Address address;
+    address.bytes[0] = 127;
+    address.bytes[3] = 1;
+    address.port = port;
+    return address;
+}
+
+SocketHandle listen_on_loopback(int* port) {
+    start_sockets();
+    SocketHandle handle = open_tcp_socket();
+    if (handle == kInvalidSocket || bind_ipv4(handle, loopback(0)) != 0) std::abort();
+    *port = local_address(handle).port;
     return handle;
 }
 
@@ -44,17 +40,27 @@ size_t announced_body(const std::string& head) {
 TestHttpServer::TestHttpServer(std::vector<std::string> pieces, Ending ending)
     : pieces_(std::move(pieces)), ending_(ending) {
     listener_ = listen_on_loopback(&port_);
-    if (listen(listener_, 4) != 0 || pipe(wake_) != 0) std::abort();
+    if (listen_for_connections(listener_, 4) != 0) std::abort();
     thread_ = std::thread([this] { serve(); });
 }
 
 TestHttpServer::~TestHttpServer() {
-    char byte = 1;
-    if (write(wake_[1], &byte, 1) != 1) std::abort();
-    thread_.join();
-    close(listener_);
-    close(wake_[0]);
-    close(wake_[1]);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        if (client_ != kInvalidSocket) shutdown_socket(client_);
+    }
+    stopped_.notify_all();
+    if (!connected_) {
+        // The server still waits in accept: a connection of our own ends that wait.
+        SocketHandle waker = open_tcp_socket();
+        connect_ipv4(waker, loopback(port_));
+        thread_.join();
+        close_socket(waker);
+    } else {
+        thread_.join();
+    }
+    close_socket(listener_);
 }
 
 std::string TestHttpServer::request() {
@@ -62,27 +68,36 @@ std::string TestHttpServer::request() {
     return request_;
 }
 
-bool TestHttpServer::wait_for(int handle, short events) {
-    pollfd waits[2] = {{handle, events, 0}, {wake_[0], POLLIN, 0}};
-    return poll(waits, 2, -1) > 0 && !(waits[1].revents & POLLIN);
+void TestHttpServer::close_client() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    close_socket(client_);
+    client_ = kInvalidSocket;
 }
 
 void TestHttpServer::serve() {
-    if (!wait_for(listener_, POLLIN)) return;
-    int client = accept(listener_, nullptr, nullptr);
-    if (client < 0) return;
-    connected_ = true;
+    SocketHandle client = accept_connection(listener_);
+    if (client == kInvalidSocket) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        client_ = client;
+        if (stopping_) {
+            close_socket(client_);
+            client_ = kInvalidSocket;
+            return;
+        }
+        connected_ = true;
+    }
 
     std::string received;
     for (;;) {
         size_t head_end = received.find("\r\n\r\n");
         if (head_end != std::string::npos && received.size() >= head_end + 4 + announced_body(received)) break;
-        if (!wait_for(client, POLLIN)) {
-            close(client);
+        char bytes[4096];
+        int got = receive_bytes(client, bytes, sizeof bytes);
+        if (stopping_) {
+            close_client();
             return;
         }
-        char bytes[4096];
-        ssize_t got = recv(client, bytes, sizeof bytes, 0);
         if (got <= 0) break;
         received.append(bytes, got);
         std::lock_guard<std::mutex> lock(mutex_);
@@ -91,48 +106,45 @@ void TestHttpServer::serve() {
     request_read_ = true;
 
     if (ending_ == Ending::Silent) {
-        wait_for(wake_[0], POLLIN);
-        close(client);
+        std::unique_lock<std::mutex> lock(mutex_);
+        stopped_.wait(lock, [this] { return stopping_.load(); });
+        lock.unlock();
+        close_client();
         return;
     }
     for (const std::string& piece : pieces_) {
-        send(client, piece.data(), piece.size(), MSG_NOSIGNAL);
+        send_bytes(client, piece.data(), static_cast<int>(piece.size()));
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     if (ending_ == Ending::Endless) {
         std::string filler(65536, 'x');
-        while (wait_for(client, POLLOUT)) {
-            ssize_t sent = send(client, filler.data(), filler.size(), MSG_NOSIGNAL);
+        while (!stopping_) {
+            int sent = send_bytes(client, filler.data(), static_cast<int>(filler.size()));
             if (sent <= 0) break;
             filler_ += sent;
         }
     }
-    close(client);
+    close_client();
 }
 
 FullListener::FullListener() {
     listener_ = listen_on_loopback(&port_);
     // A queue of length zero still takes one connection; the filler's completed handshake
     // fills it, and every later handshake is dropped.
-    if (listen(listener_, 0) != 0) std::abort();
-    filler_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port_));
-    connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    pollfd connected = {filler_, POLLOUT, 0};
-    if (poll(&connected, 1, 2000) != 1) std::abort();
+    if (listen_for_connections(listener_, 0) != 0) std::abort();
+    filler_ = open_tcp_socket();
+    set_socket_timeout(filler_, 2000);
+    if (connect_ipv4(filler_, loopback(port_)) != 0) std::abort();
 }
 
 FullListener::~FullListener() {
-    close(filler_);
-    close(listener_);
+    close_socket(filler_);
+    close_socket(listener_);
 }
 
 int unused_port() {
     int port = 0;
-    close(listen_on_loopback(&port));
+    close_socket(listen_on_loopback(&port));
     return port;
 }
 
@@ -146,61 +158,9 @@ bool pump_until(const std::function<bool()>& done, int timeout_ms) {
     return true;
 }
 
+// dup2 and the standard descriptors' names are the C library's on both systems (mingw's
+// unistd.h has them, and its dup2 moves the system's standard handle along).
 void route_runtime_errors_to_stderr() {
-    if (!std::freopen("/dev/null", "r", stdin)) std::abort();
+    if (!std::freopen(null_device(), "r", stdin)) std::abort();
     dup2(STDERR_FILENO, STDOUT_FILENO);
-}
-
-namespace {
-
-bool accepts_connections(int port) {
-    int handle = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    bool accepted = handle >= 0 && connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    if (handle >= 0) close(handle);
-    return accepted;
-}
-
-}  // namespace
-
-ServerProcess::ServerProcess(const std::string& command) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-        setpgid(0, 0);
-        dup2(out[1], 1);
-        close(out[0]);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (pid_ > 0) setpgid(pid_, pid_);
-    close(out[1]);
-    std::string line;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    pollfd ready = {out[0], POLLIN, 0};
-    char c = 0;
-    while (pid_ > 0 && std::chrono::steady_clock::now() < end && poll(&ready, 1, 100) >= 0) {
-        if (!(ready.revents & (POLLIN | POLLHUP))) continue;
-        if (read(out[0], &c, 1) != 1 || c == '\n') break;
-        line += c;
-    }
-    close(out[0]);
-    const int port = std::atoi(line.c_str());
-    while (port > 0 && std::chrono::steady_clock::now() < end) {
-        if (accepts_connections(port)) {
-            port_ = port;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
-ServerProcess::~ServerProcess() {
-    if (pid_ <= 0) return;
-    kill(-pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
 }

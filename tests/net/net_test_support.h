@@ -1,14 +1,16 @@
-// Shared by the network tests: a scripted HTTP server on 127.0.0.1, real servers in child
-// processes, the pump loop with a bounded wait, and the set-up that lets a death test match a
-// runtime error's message.
+// Shared by the network tests: a scripted HTTP server on 127.0.0.1, the pump loop with a
+// bounded wait, and the set-up that lets a death test match a runtime error's message.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/sockets.h"
 
 // A one-connection server on an ephemeral port. It reads the request head (and the body that
 // its Content-Length announces), then writes the pieces with a pause between them so each
@@ -35,14 +37,19 @@ public:
 
 private:
     void serve();
-    // Waits for the events on the handle; false when the server is being torn down.
-    bool wait_for(int handle, short events);
+    // Closes the client's handle, under the lock, so the destructor never shuts down a handle
+    // that has been closed and perhaps reused.
+    void close_client();
 
     std::vector<std::string> pieces_;
     Ending ending_;
-    int listener_ = -1;
+    SocketHandle listener_ = kInvalidSocket;
     int port_ = 0;
-    int wake_[2] = {-1, -1};  // written by the destructor to end any wait
+    // Set by the destructor, which then wakes a blocked accept with a connection of its own and
+    // a blocked receive or send by shutting the client's connection down.
+    std::atomic<bool> stopping_{false};
+    SocketHandle client_ = kInvalidSocket;  // under mutex_
+    std::condition_variable stopped_;
     std::atomic<bool> connected_{false};
     std::atomic<bool> request_read_{false};
     std::atomic<long long> filler_{0};
@@ -60,22 +67,8 @@ public:
     int port() const { return port_; }
 
 private:
-    int listener_ = -1;
-    int filler_ = -1;
-    int port_ = 0;
-};
-
-// A real web server in a child process of its own group, ended with it when this goes. The
-// shell command must print the port the server listens on as its first line; port() is 0 when
-// no port came, or nothing accepted a connection on it, within ten seconds.
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::string& command);
-    ~ServerProcess();
-    int port() const { return port_; }
-
-private:
-    int pid_ = -1;
+    SocketHandle listener_ = kInvalidSocket;
+    SocketHandle filler_ = kInvalidSocket;
     int port_ = 0;
 };
 

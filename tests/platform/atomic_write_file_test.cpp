@@ -2,14 +2,13 @@
 // beside the file, and a write that cannot start leaves the old file alone.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/atomic_write_file.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -22,8 +21,7 @@ class AtomicWrite : public ::testing::Test {
 protected:
     std::string folder;
     void SetUp() override {
-        char pattern[] = "/tmp/tolvane-atomic-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = make_scratch_folder("tolvane-atomic");
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
     int entries() {

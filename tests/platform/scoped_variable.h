@@ -5,16 +5,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/system.h"
+
 class ScopedVariable {
 public:
     ScopedVariable(const char* name, const char* value) : name_(name) {
         const char* old = std::getenv(name);
         had_ = old != nullptr;
         if (had_) old_ = old;
-        if (value) setenv(name, value, 1); else unsetenv(name);
+        set_environment(name, value);
     }
     ~ScopedVariable() {
-        if (had_) setenv(name_, old_.c_str(), 1); else unsetenv(name_);
+        set_environment(name_, had_ ? old_.c_str() : nullptr);
     }
 
 private:

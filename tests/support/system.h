@@ -1,0 +1,9 @@
+// What the tests need from the system beyond the program's platform layer: setting environment
+// variables and the name of the null device. The C libraries name these differently; one file
+// per system stands behind this header.
+#pragma once
+
+// Sets `name` to `value`, or removes it when `value` is null.
+void set_environment(const char* name, const char* value);
+// The file that reads as empty and swallows what is written.
+const char* null_device();
