@@ -673,6 +673,7 @@ public:
     void DemoBanner();
     int m_demo = 0;        // 1 while a demo game runs: it records no score, writes no state, earns nothing
     int m_idleFrames = 0;  // updates on the main menu without input
+    int m_away = 0;        // 1 from suspend to resume: the window lost the focus, and no demo starts
     static constexpr int kAutoFlags = 16;
     static constexpr int kAutoCells = kGridSide * kGridSide;
     int m_autoplay = 0;

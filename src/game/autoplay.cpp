@@ -249,7 +249,8 @@ void c_MyApp::AttractUpdate() {
         return;
     }
     const bool boxOpen = m_optionsOpen != 0 || m_optionsRequest != 0 || m_sidePanelOpen != 0;
-    if (m_gameState != kStateMenu || boxOpen || pressed) {
+    // A window in the background keeps its menu going but starts no game, and no music, of its own.
+    if (m_gameState != kStateMenu || boxOpen || pressed || m_away != 0) {
         m_idleFrames = 0;
         return;
     }

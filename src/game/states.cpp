@@ -311,6 +311,7 @@ void c_MyApp::ApplyPauseRule() {
 }
 
 int c_MyApp::p_OnSuspend() {
+    m_away = 1;
     kv_input_DisableKeyboard();
     kv_Tol_iCadeControls = 0;
     for (int i = 0; i < kPadActions; ++i) m_pad[i] = 0;
@@ -321,6 +322,7 @@ int c_MyApp::p_OnSuspend() {
 }
 
 int c_MyApp::p_OnResume() {
+    m_away = 0;
     ApplyPauseRule();
     kv_app_SetUpdateRate(60);
     kv_input_DisableKeyboard();

@@ -270,6 +270,17 @@ TEST_F(Attract, NoDemoStartsWhileAPanelOrBoxIsOpen) {
     }
 }
 
+TEST_F(Attract, NoDemoStartsWhileTheWindowIsAwayAndTheCountStartsOnReturn) {
+    host->SuspendGame();
+    host->Frames(kIdleFrames + 10);
+    EXPECT_EQ(app->m_demo, 0);
+    host->ResumeGame();
+    host->Frames(kIdleFrames - 1);
+    EXPECT_EQ(app->m_demo, 0);
+    host->Frame();
+    EXPECT_EQ(app->m_demo, 1);
+}
+
 TEST_F(Attract, TheDemoBlinksALineSayingSoAndAnyKeyPlays) {
     StartDemo();
     int shown = 0, hidden = 0;

@@ -28,15 +28,27 @@ Function next_definition(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-// A folder holding one entry, "event0", listed in place of /dev/input.
-const std::string& fake_input_folder() {
-    static const std::string folder = [] {
+// A folder holding one entry, "event0", listed in place of /dev/input; gone at exit.
+class FakeInputFolder {
+public:
+    FakeInputFolder() {
         char pattern[] = "/tmp/tolvane-fake-input-XXXXXX";
-        std::string made = mkdtemp(pattern);
-        close(creat((made + "/event0").c_str(), 0644));
-        return made;
-    }();
-    return folder;
+        if (mkdtemp(pattern)) path = pattern;
+        close(creat(entry().c_str(), 0644));
+    }
+    ~FakeInputFolder() {
+        unlink(entry().c_str());
+        rmdir(path.c_str());
+    }
+    std::string path;
+
+private:
+    std::string entry() const { return path + "/event0"; }
+};
+
+const std::string& fake_input_folder() {
+    static const FakeInputFolder folder;
+    return folder.path;
 }
 
 // The pad's handle: the read end of a pipe whose write end stays open, so a read finds nothing
