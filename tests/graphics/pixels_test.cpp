@@ -308,8 +308,8 @@ void write_red_green_png(const std::string& path, int w, int h) {
 
 }  // namespace
 
-// Pixels decoded from files live in their texture alone; a new context reads the files again,
-// a shared surface put together from its sheets' files included.
+// Pixels decoded from files stay beside their texture only until the copies are dropped; a new
+// context reads the files again, a shared surface put together from its sheets' files included.
 TEST_F(PixelsTest, PixelsFromFilesAreNotKeptAndComeBackFromTheFilesInANewContext) {
     host.dataFolder = make_temp_folder();
     write_red_green_png(host.dataFolder + "/wide.png", 8, 4);
@@ -317,12 +317,13 @@ TEST_F(PixelsTest, PixelsFromFilesAreNotKeptAndComeBackFromTheFilesInANewContext
     c_Image* single = kv_graphics_LoadImage(String("wide.png"), 1, 0);
     ASSERT_NE(single, nullptr);
     gxtkSurface* loaded = single->m_surface;
-    EXPECT_EQ(loaded->data, nullptr) << "the texture holds the pixels";
     c_Image* wide = kv_graphics_LoadImage(String("wide.png"), 1, 0);
     c_Image* small = kv_graphics_LoadImage(String("small.png"), 1, 0);
     ASSERT_NE(small, nullptr);
     c_Image* const sheets[] = {wide, small};
     ASSERT_TRUE(kv_graphics_ShareSurface(sheets, 2));
+    kv_graphics_DropFileCopies();
+    EXPECT_EQ(loaded->data, nullptr) << "the texture holds the pixels";
     EXPECT_EQ(wide->m_surface->data, nullptr) << "nor is a copy of the shared sheets kept";
     end_frame();
 
@@ -338,7 +339,8 @@ TEST_F(PixelsTest, PixelsFromFilesAreNotKeptAndComeBackFromTheFilesInANewContext
     expect_rgb(read_pixel(36, 13), kGreen, "the shared surface's first sheet, right");
     expect_rgb(read_pixel(50, 10), kRed, "the shared surface's second sheet, left");
     expect_rgb(read_pixel(53, 11), kGreen, "the shared surface's second sheet, right");
-    EXPECT_EQ(loaded->data, nullptr);
+    kv_graphics_DropFileCopies();
+    EXPECT_EQ(loaded->data, nullptr) << "a copy read again goes at the next drop too";
 }
 
 // Pixels written into a surface loaded from a file are no longer the file's: the copy stays, the
@@ -350,7 +352,9 @@ TEST_F(PixelsTest, WritingIntoAFileSurfaceKeepsItsPixelsThroughANewContext) {
     ASSERT_NE(image, nullptr);
     gxtkSurface* surface = image->m_surface;
     const unsigned white = 0xFFFFFFFF;
+    kv_graphics_DropFileCopies();
     surface->SetSubData(0, 0, 1, 1, &white, 1);
+    kv_graphics_DropFileCopies();
     ASSERT_NE(surface->data, nullptr);
     end_frame();
 
