@@ -25,6 +25,13 @@ void expect_rgb(const Rgb& got, const Rgb& want, const char* what, int tolerance
 
 const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0};
 
+// A pixel to read back and the colour it should have.
+struct Probe {
+    int x, y;
+    Rgb want;
+    const char* what;
+};
+
 class PixelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,11 +82,6 @@ TEST_F(PixelsTest, PrimitivesLandOnTheirPixels) {
     device->DrawOval(200, 100, 40, 20);
     device->DrawPoly(Array<float>{300, 300, 340, 300, 300, 340});
     device->Flush();
-    struct Probe {
-        int x, y;
-        Rgb want;
-        const char* what;
-    };
     const Probe probes[] = {
         {5, 6, kWhite, "point"},          {6, 6, kBlack, "right of point"},  {5, 7, kBlack, "below point"},
         {30, 100, kWhite, "line"},         {30, 99, kBlack, "above line"},    {30, 101, kBlack, "below line"},
@@ -333,12 +335,15 @@ TEST_F(PixelsTest, PixelsFromFilesAreNotKeptAndComeBackFromTheFilesInANewContext
     kv_graphics_DrawImage(wide, 30, 10, 0);
     kv_graphics_DrawImage(small, 50, 10, 0);
     device->Flush();
-    expect_rgb(read_pixel(11, 11), kRed, "the file's left half");
-    expect_rgb(read_pixel(16, 11), kGreen, "the file's right half");
-    expect_rgb(read_pixel(31, 13), kRed, "the shared surface's first sheet, left");
-    expect_rgb(read_pixel(36, 13), kGreen, "the shared surface's first sheet, right");
-    expect_rgb(read_pixel(50, 10), kRed, "the shared surface's second sheet, left");
-    expect_rgb(read_pixel(53, 11), kGreen, "the shared surface's second sheet, right");
+    const Probe probes[] = {
+        {11, 11, kRed, "the file's left half"},
+        {16, 11, kGreen, "the file's right half"},
+        {31, 13, kRed, "the shared surface's first sheet, left"},
+        {36, 13, kGreen, "the shared surface's first sheet, right"},
+        {50, 10, kRed, "the shared surface's second sheet, left"},
+        {53, 11, kGreen, "the shared surface's second sheet, right"},
+    };
+    for (const Probe& probe : probes) expect_rgb(read_pixel(probe.x, probe.y), probe.want, probe.what);
     kv_graphics_DropFileCopies();
     EXPECT_EQ(loaded->data, nullptr) << "a copy read again goes at the next drop too";
 }
