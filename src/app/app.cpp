@@ -48,10 +48,8 @@ int kv_app_DeviceWidth() { return kv_app__devWidth; }
 int kv_app_DeviceHeight() { return kv_app__devHeight; }
 String kv_app_LoadState() { return kv_app__game->LoadState(); }
 
-int kv_app_SaveState(String state) {
-    kv_app__game->SaveState(state);
-    return 0;
-}
+// The host's result reaches the app, so a failed save can be told apart from a written one.
+int kv_app_SaveState(String state) { return kv_app__game->SaveState(state); }
 
 void kv_app_EndApp() { kvError(String()); }
 

@@ -4,12 +4,12 @@
 #include <GLFW/glfw3.h>
 
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/media_loading.h"
 #include "app/tarvik_game.h"
+#include "platform/process.h"
 
 int argc = 0;
 char** argv = nullptr;
@@ -33,9 +33,7 @@ void KvTarvikGame::Main(int arguments, char** values) {
     KvTarvikGame* game = new KvTarvikGame;
     argc = arguments;
     argv = values;
-    std::signal(SIGSEGV, sighandler);
-    std::signal(SIGILL, sighandler);
-    std::signal(SIGFPE, sighandler);
+    catch_fatal_signals(sighandler);
     if (!std::setlocale(LC_CTYPE, "en_US.UTF-8")) std::setlocale(LC_CTYPE, "");
     gc_init_lists();
     try {

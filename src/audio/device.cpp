@@ -4,7 +4,6 @@
 #include "audio/device.h"
 
 #include <AL/efx.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "host/game.h"
+#include "platform/process.h"
 #include "runtime/errors.h"
 
 gxtkAudio* gxtkAudio::audio = nullptr;
@@ -155,11 +155,11 @@ gxtkAudio::gxtkAudio() {
     music.create_ring();
     // The quit closes whichever device is the current one, so the first device's step serves all.
     if (device_owner == 0) kvAddOrderlyExitStep(close_device);
-    device_owner = getpid();
+    device_owner = process_id();
 }
 
 void gxtkAudio::Close() {
-    if (!alcDevice || device_owner != getpid()) return;
+    if (!alcDevice || device_owner != process_id()) return;
     for (gxtkChannel& chan : channels) {
         if (chan.source) {
             alSourceStop(chan.source);

@@ -599,6 +599,11 @@ public:
     // Badge and highscore tables.
     int m_score = 0;  // the finished game's score, entered into the tables on the way back
     int m_recordedPlace = -1;  // the game's place in its top table once recorded (0: none); -1 before
+    // Games entered per difficulty since the state was last written: the front of each recent
+    // list that another copy of the game sharing the state file cannot know about yet.
+    int m_unsavedGames[3] = {};
+    // Folds in what another copy stored since this one last read or wrote the state.
+    void MergeStoredState();
 
     // Levels and the distance field.
     float m_camX = 0;  // the camera's top-left in world pixels, placed at the start of a level

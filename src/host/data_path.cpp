@@ -3,15 +3,25 @@
 // only when it holds the game's font, which every screen needs from the first frame on.
 #include "host/data_path.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "platform/executable_path.h"
+#include "platform/files.h"
 
 namespace {
 
 const char kDataWitness[] = "/fonts/shadow_editundo.png";
+
+// Paths are UTF-8 throughout the program; the library's own narrow form is the system's code page
+// on Windows, so every conversion names UTF-8.
+std::filesystem::path from_utf8_path(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+std::string to_utf8_path(const std::filesystem::path& path) {
+    std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
 
 }  // namespace
 
@@ -23,21 +33,20 @@ String kv_data_FixDataPath(String path) {
 }
 
 std::array<std::string, 2> data_folder_candidates(const std::string& program_folder) {
-    namespace fs = std::filesystem;
-    fs::path folder(program_folder);
-    return {(folder / "data").lexically_normal().string(),
-            (folder / ".." / "share" / "games" / "tolvane").lexically_normal().string()};
+    std::filesystem::path folder = from_utf8_path(program_folder);
+    return {to_utf8_path((folder / "data").lexically_normal()),
+            to_utf8_path((folder / ".." / "share" / "games" / "tolvane").lexically_normal())};
 }
 
 std::string find_data_folder(const std::string& program_folder) {
     for (const std::string& candidate : data_folder_candidates(program_folder)) {
-        if (access((candidate + kDataWitness).c_str(), R_OK) == 0) return candidate;
+        if (file_readable((candidate + kDataWitness).c_str())) return candidate;
     }
     return std::string();
 }
 
 bool data_folder_present(FILE* report) {
-    std::string program_folder = std::filesystem::path(executable_path()).parent_path().string();
+    std::string program_folder = executable_folder();
     if (!find_data_folder(program_folder).empty()) return true;
     std::array<std::string, 2> tried = data_folder_candidates(program_folder);
     std::fprintf(report, "tolvane: the game data is missing; looked in %s and %s\n", tried[0].c_str(),

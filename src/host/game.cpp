@@ -10,8 +10,9 @@
 #include <string>
 
 #include "host/files.h"
-#include "platform/file_loader.h"
+#include "platform/files.h"
 #include "platform/free_memory.h"
+#include "runtime/file_loader.h"
 
 KvGame* KvGame::_game = nullptr;
 
@@ -80,7 +81,7 @@ String KvGame::PathToFilePath(String path) { return path; }
 FILE* KvGame::OpenFile(String path, String mode) {
     String file = PathToFilePath(path);
     if (file.Length() == 0) return nullptr;
-    return std::fopen(to_utf8(file).c_str(), to_utf8(mode).c_str());
+    return open_file(to_utf8(file).c_str(), to_utf8(mode).c_str());
 }
 
 unsigned char* KvGame::LoadData(String path, int* length) {

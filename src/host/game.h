@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/file_loader.h"
+#include "runtime/file_loader.h"
 #include "runtime/array.h"
 #include "runtime/errors.h"
 #include "runtime/gc.h"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/user_data_folder.h"
 
 namespace {
@@ -83,7 +84,7 @@ MappingLine malformed(const char** why, const char* reason) {
 
 std::string read_capped_file(const std::string& path, std::FILE* messages) {
     std::string text;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = open_file(path.c_str(), "rb");
     if (!file) return text;
     char chunk[4096];
     size_t got = 0;

@@ -5,13 +5,11 @@
 #include "host/glfw_game.h"
 
 #include <GLFW/glfw3.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <thread>
 
@@ -21,9 +19,11 @@
 #include "host/keys.h"
 #include "host/pad_layouts.h"
 #include "platform/executable_path.h"
-#include "platform/file_loader.h"
-#include "platform/user_data_folder.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "platform/url_opener.h"
+#include "platform/user_data_folder.h"
+#include "runtime/file_loader.h"
 
 int glfwGraphicsSeq = 0;
 
@@ -104,12 +104,10 @@ void KvGlfwGame::SetUpdateRate(int hertz) {
 int KvGlfwGame::Millisecs() { return wrap_millisecs(static_cast<int64_t>(system->Time() * 1000.0)); }
 
 void KvGlfwGame::GetDate(Array<int> date) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const int fields[7] = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                           local.tm_min,         local.tm_sec,     0};
-    for (int i = 0; i < date.Length() && i < 7; ++i) date[i] = fields[i];
+    int fields[6];
+    local_date(fields);
+    // The seventh field, milliseconds, is always 0.
+    for (int i = 0; i < date.Length() && i < 7; ++i) date[i] = i < 6 ? fields[i] : 0;
 }
 
 bool KvGlfwGame::PollJoystick(int unit, Array<float> joyx, Array<float> joyy, Array<float> joyz,
@@ -246,14 +244,13 @@ int KvGlfwGame::SaveState(String state) {
 String KvGlfwGame::LoadState() {
     std::string folder = user_data_folder();
     std::string file = state_file_in(folder);
-    if (!folder.empty() && access(file.c_str(), F_OK) == 0) return LoadString(from_utf8(file));
+    if (!folder.empty() && file_exists(file.c_str())) return LoadString(from_utf8(file));
     return KvGame::LoadState();
 }
 
 String KvGlfwGame::PathToFilePath(String path) {
     if (appPath.Length() == 0) {
-        std::string exe = executable_path();
-        exe = exe.substr(0, exe.rfind('/'));
+        std::string exe = executable_folder();
         appPath = from_utf8(exe);
         // Without the data anywhere the program never got this far; tests get the build-tree place.
         std::string data = find_data_folder(exe);

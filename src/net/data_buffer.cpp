@@ -7,7 +7,8 @@
 #include <string>
 
 #include "net/async.h"
-#include "platform/file_loader.h"
+#include "platform/files.h"
+#include "runtime/file_loader.h"
 #include "runtime/errors.h"
 
 namespace {
@@ -57,7 +58,7 @@ bool KvDataBuffer::_Load(String path) {
 
 void KvDataBuffer::_LoadAsync(const char* filePath, KvThread* thread) {
     if (data) return;
-    FILE* file = std::fopen(filePath, "rb");
+    FILE* file = open_file(filePath, "rb");
     if (!file) return;
     int size = 0;
     unsigned char* bytes = read_whole_file(file, &size);

@@ -2,12 +2,6 @@
 // and their delivery to listeners on the main thread.
 #include "net/socket.h"
 
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-
-#include <cstring>
-
-#include "platform/sockets.h"
 #include "runtime/errors.h"
 
 namespace {
@@ -20,10 +14,10 @@ void narrow_host(const String& host, char (&bytes)[c_AsyncConnectOp::kHostBytes]
     bytes[length] = 0;
 }
 
-void resolve(const String& host, int port, sockaddr_in* address) {
+Ipv4Address resolve(const String& host, int port) {
     char bytes[c_AsyncConnectOp::kHostBytes];
     narrow_host(host, bytes);
-    resolve_ipv4(bytes, port, address);
+    return resolve_ipv4(bytes, port);
 }
 
 // How many bytes of [offset, offset + count) the buffer holds; -1 when offset is outside it.
@@ -36,93 +30,85 @@ int usable_count(const KvDataBuffer* data, int offset, int count) {
 
 }  // namespace
 
-KvSocketAddress::KvSocketAddress() { addr.sin_family = AF_INET; }
+KvSocketAddress::KvSocketAddress() { KvSocket::InitSockets(); }
 
 void KvSocketAddress::Set(String hostName, int portNumber) {
-    resolve(hostName, portNumber, &addr);
+    addr = resolve(hostName, portNumber);
     valid = false;
 }
 
 void KvSocketAddress::Set(KvSocketAddress* other) { Set(other->addr); }
 
-void KvSocketAddress::Set(const sockaddr_in& sa) {
-    addr = sa;
+void KvSocketAddress::Set(const Ipv4Address& address) {
+    addr = address;
     valid = false;
 }
 
 void KvSocketAddress::Validate() {
     if (valid) return;
     char text[16];
-    format_ipv4(addr.sin_addr, text);
+    format_ipv4(addr, text);
     host = String(text);
-    port = ntohs(addr.sin_port);
+    port = addr.port;
     valid = true;
 }
 
-KvSocket::KvSocket(int handle) : sock(handle) {}
+KvSocket::KvSocket() { InitSockets(); }
+
+KvSocket::KvSocket(SocketHandle handle) : sock(handle) {}
 
 KvSocket::~KvSocket() { Close(); }
 
-// POSIX sockets need no start-up call. SIGPIPE, the one process-wide trap of a socket that
-// the peer closed, is avoided per call (send_bytes) rather than switched off here.
-void KvSocket::InitSockets() {}
+void KvSocket::InitSockets() { start_sockets(); }
 
 bool KvSocket::Open(int protocolKind) {
-    if (sock.load() >= 0 || protocolKind < 1) return false;
-    int handle = kInvalidSocket;
+    if (sock.load() != kInvalidSocket || protocolKind < 1) return false;
+    SocketHandle handle = kInvalidSocket;
     if (protocolKind == 1 || protocolKind == 2) {
-        handle = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        int on = 1;
-        if (handle >= 0) setsockopt(handle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        handle = open_tcp_socket();
     } else if (protocolKind == 3) {
-        handle = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        handle = open_udp_socket();
     } else {
         return false;
     }
     protocol = protocolKind;
     sock.store(handle);
-    return handle >= 0;
+    return handle != kInvalidSocket;
 }
 
 void KvSocket::Close() {
-    int handle = sock.exchange(kInvalidSocket);
-    if (handle >= 0) close_socket(handle);
+    SocketHandle handle = sock.exchange(kInvalidSocket);
+    if (handle != kInvalidSocket) close_socket(handle);
 }
 
 bool KvSocket::SetTimeout(int milliseconds) {
-    int handle = sock.load();
-    return handle >= 0 && milliseconds >= 0 && set_socket_timeout(handle, milliseconds) == 0;
+    SocketHandle handle = sock.load();
+    return handle != kInvalidSocket && milliseconds >= 0 && set_socket_timeout(handle, milliseconds) == 0;
 }
 
 void KvSocket::Shutdown() {
-    int handle = sock.load();
-    if (handle >= 0) shutdown_socket(handle);
+    SocketHandle handle = sock.load();
+    if (handle != kInvalidSocket) shutdown_socket(handle);
 }
 
-bool KvSocket::Bind(String hostName, int portNumber) {
-    sockaddr_in address;
-    resolve(hostName, portNumber, &address);
-    return bind(sock.load(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-}
+bool KvSocket::Bind(String hostName, int portNumber) { return bind_ipv4(sock.load(), resolve(hostName, portNumber)) == 0; }
 
 bool KvSocket::Connect(String hostName, int portNumber) {
-    sockaddr_in address;
-    resolve(hostName, portNumber, &address);
-    return connect_ipv4(sock.load(), address) == 0;
+    return connect_ipv4(sock.load(), resolve(hostName, portNumber)) == 0;
 }
 
-bool KvSocket::Listen(int backlog) { return listen(sock.load(), backlog) == 0; }
+bool KvSocket::Listen(int backlog) { return listen_for_connections(sock.load(), backlog) == 0; }
 
 bool KvSocket::Accept() {
-    accepted = accept(sock.load(), nullptr, nullptr);
-    return accepted >= 0;
+    accepted = accept_connection(sock.load());
+    return accepted != kInvalidSocket;
 }
 
 KvSocket* KvSocket::Accepted() {
-    if (accepted < 0) return nullptr;
+    if (accepted == kInvalidSocket) return nullptr;
     auto* wrapped = new KvSocket(accepted);
     wrapped->protocol = 1;
-    accepted = -1;
+    accepted = kInvalidSocket;
     return wrapped;
 }
 
@@ -133,7 +119,7 @@ int KvSocket::Send(KvDataBuffer* data, int offset, int count) {
 
 int KvSocket::Receive(KvDataBuffer* data, int offset, int count) {
     count = usable_count(data, offset, count);
-    return count < 0 ? -1 : static_cast<int>(recv(sock.load(), data->data + offset, count, 0));
+    return count < 0 ? -1 : receive_bytes(sock.load(), data->data + offset, count);
 }
 
 int KvSocket::SendTo(KvDataBuffer* data, int offset, int count, KvSocketAddress* address) {
@@ -144,29 +130,15 @@ int KvSocket::SendTo(KvDataBuffer* data, int offset, int count, KvSocketAddress*
 int KvSocket::ReceiveFrom(KvDataBuffer* data, int offset, int count, KvSocketAddress* address) {
     count = usable_count(data, offset, count);
     if (count < 0) return -1;
-    sockaddr_in sender{};
-    socklen_t size = sizeof sender;
-    int got = static_cast<int>(
-        recvfrom(sock.load(), data->data + offset, count, 0, reinterpret_cast<sockaddr*>(&sender), &size));
+    Ipv4Address sender;
+    int got = receive_bytes_from(sock.load(), data->data + offset, count, &sender);
     if (got >= 0) address->Set(sender);
     return got;
 }
 
-void KvSocket::GetLocalAddress(KvSocketAddress* address) {
-    sockaddr_in found{};
-    found.sin_family = AF_INET;
-    socklen_t size = sizeof found;
-    if (sock.load() >= 0) getsockname(sock.load(), reinterpret_cast<sockaddr*>(&found), &size);
-    address->Set(found);
-}
+void KvSocket::GetLocalAddress(KvSocketAddress* address) { address->Set(local_address(sock.load())); }
 
-void KvSocket::GetRemoteAddress(KvSocketAddress* address) {
-    sockaddr_in found{};
-    found.sin_family = AF_INET;
-    socklen_t size = sizeof found;
-    if (sock.load() >= 0) getpeername(sock.load(), reinterpret_cast<sockaddr*>(&found), &size);
-    address->Set(found);
-}
+void KvSocket::GetRemoteAddress(KvSocketAddress* address) { address->Set(remote_address(sock.load())); }
 
 c_Socket* c_Socket::m_new(String protocolName) {
     int kind = 0;
@@ -262,9 +234,7 @@ c_AsyncConnectOp* c_AsyncConnectOp::m_new(c_Socket* owner, String hostName, int 
 }
 
 void c_AsyncConnectOp::p_Execute__UNSAFE__(c_Socket*) {
-    sockaddr_in address;
-    resolve_ipv4(host, port, &address);
-    result = connect_ipv4(socket->socket->sock.load(), address) == 0;
+    result = connect_ipv4(socket->socket->sock.load(), resolve_ipv4(host, port)) == 0;
 }
 
 void c_AsyncConnectOp::p_Complete(c_Socket*) {

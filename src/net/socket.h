@@ -3,18 +3,17 @@
 // back to listeners on the main thread.
 #pragma once
 
-#include <netinet/in.h>
-
 #include <atomic>
 
 #include "net/async.h"
 #include "net/data_buffer.h"
+#include "platform/sockets.h"
 #include "runtime/gc.h"
 #include "runtime/string.h"
 
 class KvSocketAddress : public Object {
 public:
-    sockaddr_in addr{};
+    Ipv4Address addr;
     bool valid = false;
     String host;
     int port = 0;
@@ -22,19 +21,19 @@ public:
     KvSocketAddress();
     void Set(String hostName, int portNumber);
     void Set(KvSocketAddress* other);
-    void Set(const sockaddr_in& sa);
+    void Set(const Ipv4Address& address);
     void Validate();
 };
 
 class KvSocket : public Object {
 public:
     // Read by the worker of an operation while the main thread may close the socket.
-    std::atomic<int> sock{-1};
+    std::atomic<SocketHandle> sock{kInvalidSocket};
     int protocol = 0;  // 1 stream, 2 server, 3 datagram
-    int accepted = -1;
+    SocketHandle accepted = kInvalidSocket;
 
-    KvSocket() = default;
-    explicit KvSocket(int handle);
+    KvSocket();
+    explicit KvSocket(SocketHandle handle);
     ~KvSocket() override;
 
     static void InitSockets();

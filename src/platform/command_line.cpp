@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/user_data_folder.h"
+
 namespace {
 
 constexpr int kPlay = -1;
@@ -16,7 +18,9 @@ const char kUsage[] =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "\n"
-    "The saved state lives in $XDG_DATA_HOME/tolvane (by default ~/.local/share/tolvane).\n";
+    "The saved state lives in %s.\n";
+
+void print_usage(FILE* stream) { std::fprintf(stream, kUsage, kUserDataFolderHint); }
 
 }  // namespace
 
@@ -25,7 +29,7 @@ int run_command_line(int argc, char** argv, FILE* out, FILE* err) {
     bool help = std::strcmp(argv[1], "--help") == 0;
     bool version = std::strcmp(argv[1], "--version") == 0;
     if (argc == 2 && help) {
-        std::fputs(kUsage, out);
+        print_usage(out);
         return 0;
     }
     if (argc == 2 && version) {
@@ -34,6 +38,6 @@ int run_command_line(int argc, char** argv, FILE* out, FILE* err) {
     }
     const char* unknown = help || version ? argv[2] : argv[1];
     std::fprintf(err, "tolvane: unknown argument '%s'\n", unknown);
-    std::fputs(kUsage, err);
+    print_usage(err);
     return kMisuse;
 }

@@ -1,7 +1,7 @@
-// The full path of the running program, the base of every shipped-data path.
-// Read once from the kernel's link to the executable; empty when it cannot be read.
+// The folder that holds the running program, the base of every shipped-data path.
 #pragma once
 
 #include <string>
 
-std::string executable_path();
+// The folder's UTF-8 path without a trailing separator; empty when the system cannot tell.
+std::string executable_folder();

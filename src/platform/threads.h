@@ -1,4 +1,4 @@
-// Worker threads for the asynchronous queues: the POSIX stand-in for the Win32 thread creation.
+// Worker threads for the asynchronous queues: one per system behind one call.
 // Workers run detached, so nothing ever joins them and process exit never waits for one.
 #pragma once
 

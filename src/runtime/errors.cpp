@@ -1,16 +1,15 @@
-// Printing, runtime errors and the debugger stop protocol. The protocol itself talks through
-// write(), read() and _exit() only, so a fatal signal can run it whatever state the heap, the
-// collector's lists or the C library's streams were left in.
+// Printing, runtime errors and the debugger stop protocol. The protocol itself talks through the
+// platform's unbuffered stream calls and immediate exit only, so a fatal signal can run it
+// whatever state the heap, the collector's lists or the C library's streams were left in.
 #include "runtime/errors.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/process.h"
 
 const char* dbg_info = nullptr;
 int dbg_stepmode = 0;
@@ -45,16 +44,7 @@ size_t text_length(const char* text) {
     return length;
 }
 
-void write_text(int fd, const char* text) {
-    size_t size = text_length(text);
-    while (size > 0) {
-        ssize_t written = write(fd, text, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        text += written;
-        size -= static_cast<size_t>(written);
-    }
-}
+void write_text(int stream, const char* text) { write_standard_stream(stream, text, text_length(text)); }
 
 // One line of standard input read a byte at a time, so no stream buffer is involved: at most
 // 255 characters, stored without their newline; false when the input ends first or the line
@@ -63,9 +53,7 @@ bool read_line(char (&line)[256]) {
     size_t length = 0;
     while (length < sizeof line - 1) {
         char byte;
-        ssize_t got = read(0, &byte, 1);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
+        if (read_standard_input_byte(&byte) <= 0) return false;
         if (byte == '\n') {
             line[length] = 0;
             return true;
@@ -80,7 +68,7 @@ bool read_line(char (&line)[256]) {
 enum class StopKind { RuntimeError, FatalSignal };
 
 [[noreturn]] void leave(StopKind kind, int code) {
-    if (kind == StopKind::FatalSignal) _exit(code);
+    if (kind == StopKind::FatalSignal) exit_immediately(code);
     std::exit(code);
 }
 

@@ -120,6 +120,7 @@ TEST_F(Autoplay, TheSameSeedPlaysTheSameGame) {
 
 TEST_F(Autoplay, ALostGameEndsThroughGameOverAndEntersItsScore) {
     for (int i = 0; i < kRecentBase + 3 * kScoreTableSize; ++i) app->m_scores[i] = 0;
+    host->savedState = String();  // nor has another copy of the game stored any
     const int savesBefore = host->saves;
     const GameResult game = PlayGame(kLosingHardSeed, 3, 1);
     ASSERT_TRUE(game.gameOver);

@@ -59,6 +59,8 @@ const EntryCase kEntries[] = {
 TEST(HighscoreTables, FinishedGameEntersItsDifficultysTables) {
     c_MyApp* app = score_app();
     for (const EntryCase& c : kEntries) {
+        // Nothing stored by another copy of the game: the save merges nothing in.
+        HeadlessGameHost::Start().savedState = String();
         mark_scores(app);
         const int top = 10 * (c.difficulty - 1);
         fill(app, top, c.top);
@@ -86,6 +88,7 @@ TEST(HighscoreTables, DifficultyOutsideTheTablesRecordsNothingButStillSaves) {
     std::vector<int> before(&app->m_scores[0], &app->m_scores[0] + kScoresCount);
     int saves = host.saves;
     for (int difficulty : {0, 4, -1}) {
+        host.savedState = String();
         app->m_difficulty = difficulty;
         app->m_score = 500;
         app->p_LoadMenu();
@@ -106,6 +109,7 @@ TEST(HighscoreTables, ReturnToTheMenuRecordsTheGameAndSaves) {
     app->m_difficulty = 2;
     app->m_score = 1234;
     app->p_AwardBadge(5);
+    host.savedState = String();
     int saves = host.saves;
     app->m_gameState = kStateReturnToMenu;
     host.Frame();
@@ -168,6 +172,7 @@ const RankCase kRanks[] = {
 TEST(RankWords, RankNamesThePlaceTheScoreIsStoredIn) {
     HeadlessGameHost& host = HeadlessGameHost::Start();
     for (const RankCase& c : kRanks) {
+        host.savedState = String();
         c_MyApp* app = score_app();
         fill(app, 10, c.top);
         app->m_difficulty = 2;

@@ -2,6 +2,9 @@
 // block failing on its own while the others load.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game/badges.h"
 #include "game/globals.h"
 #include "test_host.h"
 
@@ -162,6 +165,81 @@ TEST_F(Storage, ConsoleOverscanLoadsInsideTheRangeTheOptionsSet) {
     }
     kv_Tol_isOuya = 0;
     kv_Tol_overscan = 0;
+}
+
+
+// Two copies of the game on one state file: each loaded the same state, then they record games
+// and save in turns. Every game either recorded stays in the tables.
+class TwoCopies : public Storage {
+protected:
+    // A copy started now: it loads whatever is stored.
+    c_MyApp* start_copy() {
+        c_MyApp* copy = new c_MyApp;
+        copy->p_Load();
+        return copy;
+    }
+    // A finished game on the way back to the menu, which records it and saves.
+    static void record(c_MyApp* copy, int difficulty, int score) {
+        copy->m_difficulty = difficulty;
+        copy->m_score = score;
+        copy->p_LoadMenu();
+    }
+    std::vector<int> stored_table(int start) {
+        c_MyApp* reader = start_copy();
+        return std::vector<int>(&reader->m_scores[start], &reader->m_scores[start] + kScoreTableSize);
+    }
+};
+
+TEST_F(TwoCopies, NeitherLosesTheOthersScores) {
+    record(app, 2, 900);
+    c_MyApp* first = start_copy();
+    c_MyApp* second = start_copy();
+    record(second, 2, 700);
+    record(first, 2, 800);
+    record(second, 2, 500);
+    record(first, 2, 500);  // the same score in both copies is two games, not one
+    record(second, 1, 300);
+
+    using Ten = std::vector<int>;
+    EXPECT_EQ(stored_table(10), (Ten{900, 800, 700, 500, 500, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(stored_table(40), (Ten{500, 500, 800, 700, 900, 0, 0, 0, 0, 0})) << "newest first, each copy's in its order";
+    EXPECT_EQ(stored_table(0), (Ten{300, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(stored_table(30), (Ten{300, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    // The copy that saved last shows both copies' games too.
+    EXPECT_EQ(second->m_scores[10 + 2], 700);
+    EXPECT_EQ(second->m_scores[10 + 1], 800);
+}
+
+TEST_F(TwoCopies, BadgesOfEitherAndTheLargerTotalsSurvive) {
+    app->p_Save();
+    c_MyApp* first = start_copy();
+    c_MyApp* second = start_copy();
+    second->m_badgeFlags[7] = true;
+    second->m_scores[kTotalEnemiesShot] = 40;
+    second->m_scores[kTotalFlagsHome] = 2;
+    second->p_Save();
+    first->m_badgeFlags[9] = true;
+    first->m_scores[kTotalEnemiesShot] = 25;
+    first->m_scores[kTotalFlagsHome] = 6;
+    first->p_Save();
+
+    c_MyApp* reader = start_copy();
+    EXPECT_TRUE(reader->m_badgeFlags[7]);
+    EXPECT_TRUE(reader->m_badgeFlags[9]);
+    EXPECT_FALSE(reader->m_badgeFlags[8]);
+    EXPECT_EQ(reader->m_scores[kTotalEnemiesShot], 40);
+    EXPECT_EQ(reader->m_scores[kTotalFlagsHome], 6);
+}
+
+TEST_F(TwoCopies, ADamagedStoredTableIsNotTakenForScores) {
+    record(app, 3, 640);
+    record(app, 3, 320);
+    // Hard's top score in the file is changed by hand: its checksum no longer holds.
+    host->savedState = with_field(host->savedState, 35 + 2 * 21, "999999");
+    record(app, 3, 480);
+    using Ten = std::vector<int>;
+    EXPECT_EQ(stored_table(20), (Ten{640, 480, 320, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(stored_table(50), (Ten{480, 320, 640, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

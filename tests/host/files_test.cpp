@@ -21,7 +21,7 @@
 #include "fake_system.h"
 #include "host/data_path.h"
 #include "host/glfw_game.h"
-#include "platform/file_loader.h"
+#include "runtime/file_loader.h"
 #include "platform/scoped_variable.h"
 #include "scratch_folder.h"
 

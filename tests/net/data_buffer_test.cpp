@@ -12,7 +12,7 @@
 
 #include "net/async.h"
 #include "net_test_support.h"
-#include "platform/file_loader.h"
+#include "runtime/file_loader.h"
 
 namespace {
 

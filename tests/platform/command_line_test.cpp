@@ -1,6 +1,7 @@
 // The command line: which arguments start the game, which answer and end, with what exit code
 // and on which stream.
 #include "platform/command_line.h"
+#include "platform/user_data_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST(CommandLine, UsageNamesBothOptionsAndWhereTheStateLives) {
     std::string usage = contents(out);
     EXPECT_NE(usage.find("--help"), std::string::npos);
     EXPECT_NE(usage.find("--version"), std::string::npos);
-    EXPECT_NE(usage.find("$XDG_DATA_HOME/tolvane"), std::string::npos);
+    EXPECT_NE(usage.find(kUserDataFolderHint), std::string::npos);
     std::fclose(out);
 }
 

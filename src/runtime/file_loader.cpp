@@ -1,7 +1,7 @@
 // The one registered file loader, set by the host's construction and cleared by its
 // destruction; and reading a file in fixed blocks, so that the size of a file is not asked for
 // in advance and pipes and files that change while being read still come out whole.
-#include "platform/file_loader.h"
+#include "runtime/file_loader.h"
 
 #include <cstdlib>
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+const char kUserDataFolderHint[] = "$XDG_DATA_HOME/tolvane (by default ~/.local/share/tolvane)";
+
 std::string user_data_folder() {
     const char* data_home = std::getenv("XDG_DATA_HOME");
     if (data_home && data_home[0] == '/') return std::string(data_home) + "/tolvane";
