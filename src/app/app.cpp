@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "graphics/image.h"
+
 KvGame* kv_app__game = nullptr;
 int kv_app__updateRate = 0;
 int kv_app__devWidth = 0;
@@ -92,6 +94,7 @@ int kv_app_SetDeviceWindow(int width, int height, int flags) {
 }
 
 int kv_app_ReleaseMemory() {
+    kv_graphics_DropFileCopies();
     kv_app__game->ReleaseMemory();
     return 0;
 }

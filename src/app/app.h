@@ -84,6 +84,7 @@ int kv_app_EnumDisplayModes();
 constexpr int kWindowFullscreen = 1;
 c_DisplayMode* kv_app_DesktopMode();
 int kv_app_SetDeviceWindow(int width, int height, int flags);
-// After the event being handled, frees every object the game no longer reaches and gives the
-// heap's free memory back to the system, at once instead of over the coming allocations.
+// Lets go of the copies of file pixels that textures hold, and after the event being handled
+// frees every object the game no longer reaches and gives the heap's free memory back to the
+// system, at once instead of over the coming allocations.
 int kv_app_ReleaseMemory();

@@ -118,6 +118,8 @@ c_Image* kv_graphics_CreateImage(int width, int height, int frameCount, int flag
     return (new c_Image)->m_new()->p_Init(surface, frameCount, flags);
 }
 
+void kv_graphics_DropFileCopies() { gxtkSurface::DropFileCopies(); }
+
 void kv_graphics_SetFont(c_Image* font, int firstChar) {
     c_GraphicsContext* context = kv_graphics_context;
     if (!font) {
@@ -156,32 +158,29 @@ bool kv_graphics_ShareSurface(c_Image* const* images, int count) {
         imageTop[i] = partTop[part];
     }
     if (height > kSharedSurfaceMost) return false;
+    const size_t bytes = static_cast<size_t>(width) * height * depth;
+    auto* pixels = static_cast<unsigned char*>(std::calloc(bytes, 1));
+    if (!pixels) return false;
+    gc_ext_malloced(static_cast<int>(bytes));
+    for (int p = 0; p < partCount; ++p) {
+        gxtkSurface* part = parts[p];
+        if (!part->RestorePixels()) continue;
+        const size_t row = static_cast<size_t>(part->width) * depth;
+        for (int y = 0; y < part->height; ++y) {
+            std::memcpy(pixels + (static_cast<size_t>(partTop[p] + y) * width) * depth, part->data + y * row, row);
+        }
+    }
+    // The copies are premultiplied already, so the pixels are taken as they are.
     auto* shared = new gxtkSurface;
     shared->SetSize(width, height, depth);
-    // Parts that all come from files make a shared surface that comes from them too: it is
-    // assembled from the files when its texture is made, and keeps no copy.
+    shared->data = pixels;
+    // Parts that all come from files make a surface that comes from them too, so its copy can go
+    // like theirs and a new context puts it together from the files.
     bool fromFiles = files <= gxtkSurface::kMostParts;
     for (int p = 0; p < partCount && fromFiles; ++p) fromFiles = parts[p]->partCount > 0;
-    if (fromFiles) {
-        for (int p = 0; p < partCount; ++p) {
-            const gxtkSurface* part = parts[p];
-            for (int f = 0; f < part->partCount; ++f) shared->AddPartFile(part->partFile[f], partTop[p] + part->partTop[f]);
-        }
-    } else {
-        const size_t bytes = static_cast<size_t>(width) * height * depth;
-        auto* pixels = static_cast<unsigned char*>(std::calloc(bytes, 1));
-        if (!pixels) return false;
-        gc_ext_malloced(static_cast<int>(bytes));
-        for (int p = 0; p < partCount; ++p) {
-            gxtkSurface* part = parts[p];
-            if (!part->RestorePixels()) continue;
-            const size_t row = static_cast<size_t>(part->width) * depth;
-            for (int y = 0; y < part->height; ++y) {
-                std::memcpy(pixels + (static_cast<size_t>(partTop[p] + y) * width) * depth, part->data + y * row, row);
-            }
-        }
-        // The copies are premultiplied already, so the pixels are taken as they are.
-        shared->data = pixels;
+    for (int p = 0; p < partCount && fromFiles; ++p) {
+        const gxtkSurface* part = parts[p];
+        for (int f = 0; f < part->partCount; ++f) shared->AddPartFile(part->partFile[f], partTop[p] + part->partTop[f]);
     }
     shared->Bind();
     for (int i = 0; i < count; ++i) {

@@ -55,3 +55,6 @@ void kv_graphics_SetFont(c_Image* font, int firstChar);
 // would be taller than kSharedSurfaceMost.
 constexpr int kSharedSurfaceMost = 4096;
 bool kv_graphics_ShareSurface(c_Image* const* images, int count);
+// Frees the copies of pixels decoded from files that the textures hold; a new OpenGL context
+// reads the files again. Until then sheets loaded one by one can still be shared.
+void kv_graphics_DropFileCopies();

@@ -1,6 +1,6 @@
 // Surfaces: the premultiplied pixels and the texture made from them, lazily, once per OpenGL
 // context. A texture whose context is gone is neither used nor deleted. Pixels decoded from
-// files live in the texture alone and are decoded again when a new context needs them.
+// files end up in the texture alone and are decoded again when a new context needs them.
 #include "graphics/surface.h"
 
 #include <GL/gl.h>
@@ -39,6 +39,9 @@ void premultiply_pixels(unsigned char* pixels, int count, int depth) {
     }
 }
 
+// The first of the surfaces whose copy may be dropped, linked through their own fields.
+gxtkSurface* first_droppable = nullptr;
+
 }  // namespace
 
 int texture_size_for(int size) {
@@ -49,6 +52,24 @@ int texture_size_for(int size) {
 
 gxtkSurface::~gxtkSurface() { gxtkSurface::Discard(); }
 
+void gxtkSurface::ForgetDroppable() {
+    if (first_droppable != this && !prevDroppable) return;
+    if (prevDroppable) prevDroppable->nextDroppable = nextDroppable;
+    if (first_droppable == this) first_droppable = nextDroppable;
+    if (nextDroppable) nextDroppable->prevDroppable = prevDroppable;
+    nextDroppable = prevDroppable = nullptr;
+}
+
+void gxtkSurface::DropFileCopies() {
+    while (gxtkSurface* surface = first_droppable) {
+        surface->ForgetDroppable();
+        if (surface->partCount > 0 && surface->seq == glfwGraphicsSeq) {
+            std::free(surface->data);
+            surface->data = nullptr;
+        }
+    }
+}
+
 void gxtkSurface::Discard() {
     if (seq == glfwGraphicsSeq) {
         glDeleteTextures(1, &texture);
@@ -58,6 +79,7 @@ void gxtkSurface::Discard() {
         std::free(data);
         data = nullptr;
     }
+    ForgetDroppable();
     // A discarded surface has no pixels to come back to.
     for (int i = 0; i < partCount; ++i) partFile[i] = String();
     partCount = 0;
@@ -132,6 +154,7 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, const unsigned* src, in
     RestorePixels();
     for (int i = 0; i < partCount; ++i) partFile[i] = String();
     partCount = 0;
+    ForgetDroppable();
     if (!data) {
         // A created surface gets its copy at the first write; like decoded pixels, the
         // collector is told of it so that its pacing sees the memory.
@@ -193,9 +216,10 @@ void gxtkSurface::Bind() {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, data);
     }
-    // OpenGL holds its own copy now; what the files hold need not be kept a second time.
-    if (partCount > 0 && data) {
-        std::free(data);
-        data = nullptr;
+    // OpenGL holds its own copy now; what the files hold need not be kept a third time.
+    if (partCount > 0 && data && first_droppable != this && !prevDroppable) {
+        nextDroppable = first_droppable;
+        if (first_droppable) first_droppable->prevDroppable = this;
+        first_droppable = this;
     }
 }

@@ -10,7 +10,8 @@
 class gxtkSurface : public Object {
 public:
     // The premultiplied copy, width * height * depth bytes, rows top-down; freed with free().
-    // A surface whose every pixel comes from its files holds it only until its texture has it.
+    // A surface whose every pixel comes from its files holds it only until its texture has it
+    // and the copies are dropped (DropFileCopies).
     unsigned char* data = nullptr;
     int width = 0;
     int height = 0;
@@ -41,10 +42,19 @@ public:
     void SetData(unsigned char* data, int width, int height, int depth);
     // Remembers that the pixels from row `top` down are the file's (a data path for the host).
     bool AddPartFile(const String& path, int top);
-    // The copy, read again from the files when the texture took it; false when there is none.
+    // The copy, read again from the files when it was dropped; false when there is none.
     bool RestorePixels();
+    // Frees the copies of file pixels that the current context's textures hold. Until then they
+    // stay, so a loader can still put several sheets together without reading them again.
+    static void DropFileCopies();
     void SetSubData(int x, int y, int w, int h, const unsigned* src, int pitch);
     void Bind();
+
+private:
+    // The surfaces holding a copy of file pixels that their texture holds too.
+    gxtkSurface* nextDroppable = nullptr;
+    gxtkSurface* prevDroppable = nullptr;
+    void ForgetDroppable();
 };
 
 // The texture size a driver without non-power-of-two support needs for `size` pixels.

@@ -140,7 +140,6 @@ TEST_F(ImageTest, SharedSurfaceStacksTheSheetsAndMovesEachFrameOnce) {
     EXPECT_EQ(tall->m_frames[0]->m_y, 16);
     EXPECT_FALSE(tall->m_flags & c_Image::FullSurface) << "the tall sheet is now a part of its surface";
     EXPECT_EQ(shared->partCount, 2) << "sheets from files make a surface put together from the files";
-    ASSERT_TRUE(shared->RestorePixels());
     EXPECT_EQ(shared->data[(16 * 64 + 5) * 4 + 3], 255) << "the tall sheet's pixels sit below the wide one's";
     EXPECT_EQ(shared->data[(16 * 64 + 20) * 4 + 3], 0) << "and nothing beside them";
 }

@@ -25,6 +25,13 @@ void expect_rgb(const Rgb& got, const Rgb& want, const char* what, int tolerance
 
 const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0};
 
+// A pixel to read back and the colour it should have.
+struct Probe {
+    int x, y;
+    Rgb want;
+    const char* what;
+};
+
 class PixelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,11 +82,6 @@ TEST_F(PixelsTest, PrimitivesLandOnTheirPixels) {
     device->DrawOval(200, 100, 40, 20);
     device->DrawPoly(Array<float>{300, 300, 340, 300, 300, 340});
     device->Flush();
-    struct Probe {
-        int x, y;
-        Rgb want;
-        const char* what;
-    };
     const Probe probes[] = {
         {5, 6, kWhite, "point"},          {6, 6, kBlack, "right of point"},  {5, 7, kBlack, "below point"},
         {30, 100, kWhite, "line"},         {30, 99, kBlack, "above line"},    {30, 101, kBlack, "below line"},
@@ -308,8 +310,8 @@ void write_red_green_png(const std::string& path, int w, int h) {
 
 }  // namespace
 
-// Pixels decoded from files live in their texture alone; a new context reads the files again,
-// a shared surface put together from its sheets' files included.
+// Pixels decoded from files stay beside their texture only until the copies are dropped; a new
+// context reads the files again, a shared surface put together from its sheets' files included.
 TEST_F(PixelsTest, PixelsFromFilesAreNotKeptAndComeBackFromTheFilesInANewContext) {
     host.dataFolder = make_temp_folder();
     write_red_green_png(host.dataFolder + "/wide.png", 8, 4);
@@ -317,12 +319,13 @@ TEST_F(PixelsTest, PixelsFromFilesAreNotKeptAndComeBackFromTheFilesInANewContext
     c_Image* single = kv_graphics_LoadImage(String("wide.png"), 1, 0);
     ASSERT_NE(single, nullptr);
     gxtkSurface* loaded = single->m_surface;
-    EXPECT_EQ(loaded->data, nullptr) << "the texture holds the pixels";
     c_Image* wide = kv_graphics_LoadImage(String("wide.png"), 1, 0);
     c_Image* small = kv_graphics_LoadImage(String("small.png"), 1, 0);
     ASSERT_NE(small, nullptr);
     c_Image* const sheets[] = {wide, small};
     ASSERT_TRUE(kv_graphics_ShareSurface(sheets, 2));
+    kv_graphics_DropFileCopies();
+    EXPECT_EQ(loaded->data, nullptr) << "the texture holds the pixels";
     EXPECT_EQ(wide->m_surface->data, nullptr) << "nor is a copy of the shared sheets kept";
     end_frame();
 
@@ -332,13 +335,17 @@ TEST_F(PixelsTest, PixelsFromFilesAreNotKeptAndComeBackFromTheFilesInANewContext
     kv_graphics_DrawImage(wide, 30, 10, 0);
     kv_graphics_DrawImage(small, 50, 10, 0);
     device->Flush();
-    expect_rgb(read_pixel(11, 11), kRed, "the file's left half");
-    expect_rgb(read_pixel(16, 11), kGreen, "the file's right half");
-    expect_rgb(read_pixel(31, 13), kRed, "the shared surface's first sheet, left");
-    expect_rgb(read_pixel(36, 13), kGreen, "the shared surface's first sheet, right");
-    expect_rgb(read_pixel(50, 10), kRed, "the shared surface's second sheet, left");
-    expect_rgb(read_pixel(53, 11), kGreen, "the shared surface's second sheet, right");
-    EXPECT_EQ(loaded->data, nullptr);
+    const Probe probes[] = {
+        {11, 11, kRed, "the file's left half"},
+        {16, 11, kGreen, "the file's right half"},
+        {31, 13, kRed, "the shared surface's first sheet, left"},
+        {36, 13, kGreen, "the shared surface's first sheet, right"},
+        {50, 10, kRed, "the shared surface's second sheet, left"},
+        {53, 11, kGreen, "the shared surface's second sheet, right"},
+    };
+    for (const Probe& probe : probes) expect_rgb(read_pixel(probe.x, probe.y), probe.want, probe.what);
+    kv_graphics_DropFileCopies();
+    EXPECT_EQ(loaded->data, nullptr) << "a copy read again goes at the next drop too";
 }
 
 // Pixels written into a surface loaded from a file are no longer the file's: the copy stays, the
@@ -350,7 +357,9 @@ TEST_F(PixelsTest, WritingIntoAFileSurfaceKeepsItsPixelsThroughANewContext) {
     ASSERT_NE(image, nullptr);
     gxtkSurface* surface = image->m_surface;
     const unsigned white = 0xFFFFFFFF;
+    kv_graphics_DropFileCopies();
     surface->SetSubData(0, 0, 1, 1, &white, 1);
+    kv_graphics_DropFileCopies();
     ASSERT_NE(surface->data, nullptr);
     end_frame();
 

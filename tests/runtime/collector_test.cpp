@@ -162,6 +162,27 @@ TEST_F(Collector, ReassignedGlobalLetsTheOldObjectGo) {
     EXPECT_EQ(destroyed, 1);
 }
 
+// A global let go of after the current cycle had already marked its object: one full collection
+// keeps it, and releasing the garbage must still destroy it, at once, with no allocation to pay.
+TEST_F(Collector, ReleasingGarbageDestroysWhatNothingReachesAtOnce) {
+    gc_assign(root_node, new Node);
+    gc_assign(root_node->next, new Node);
+    gc_assign(root_node->next->next, new Node);
+    full_collections(1);
+    gc_mark_queued(2147483647);  // the cycle marks all three before they are dropped
+    Node* kept = new Node;
+    gc_assign(root_node, kept);
+    new Node;  // never stored
+    gc_release_garbage(delegate);
+    EXPECT_EQ(destroyed, 4) << "the three dropped and the one never stored";
+    EXPECT_EQ(gc_free_bytes, 0);
+    EXPECT_EQ(gc_list_count(gc_free_list), 0);
+    full_collections(1);
+    pay_for_garbage();
+    EXPECT_EQ(destroyed, 4) << "the global's object lives on";
+    EXPECT_EQ(root_node, kept);
+}
+
 TEST_F(Collector, GarbageStringsAreReleasedWhenTheirHolderIsDestroyed) {
     String text = String("shared ") + String("text");
     Node* holder = new Node;
