@@ -65,17 +65,6 @@ const char* const kLayout[] = {
     "share/icons/hicolor/256x256/apps/tolvane.png",
 };
 
-// The menu eases its background to dark green; the loading screen before it fades to black.
-// Both samples lie on the top edge, left of the score panel and above the title.
-bool shows_menu(const WindowPixels& pixels) {
-    if (pixels.width < 32) return false;
-    for (int x : {4, pixels.width * 6 / 10}) {
-        const unsigned char* p = pixels.at(x, 4);
-        if (p[0] > 16 || p[1] < 64 || p[1] > 96 || p[2] > 16) return false;
-    }
-    return true;
-}
-
 class InstalledTree : public ::testing::Test {
 protected:
     fs::path root;

@@ -39,3 +39,12 @@ WindowPixels read_window(Display* display, Window window) {
     XDestroyImage(image);
     return pixels;
 }
+
+bool shows_menu(const WindowPixels& pixels) {
+    if (pixels.width < 32) return false;
+    for (int x : {4, pixels.width * 6 / 10}) {
+        const unsigned char* p = pixels.at(x, 4);
+        if (p[0] > 16 || p[1] < 64 || p[1] > 96 || p[2] > 16) return false;
+    }
+    return true;
+}

@@ -15,3 +15,8 @@ struct WindowPixels {
 
 // The window's current content; empty (width 0) when it cannot be read or is not shown yet.
 WindowPixels read_window(Display* display, Window window);
+
+// True when the game's main menu shows: its background eases to dark green, where the loading
+// screen before it and a game after it are black. Both samples lie on the top edge, left of
+// the score panel and above the title.
+bool shows_menu(const WindowPixels& pixels);
