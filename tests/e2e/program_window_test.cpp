@@ -17,27 +17,13 @@
 #include <string>
 #include <thread>
 
+#include "e2e/program_runs.h"
 #include "host/x11_requests.h"
 #include "window_pixels.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-std::string build_dir() {
-    const char* build = std::getenv("TOLVANE_BUILD_DIR");
-    return build ? build : ".";
-}
-
-template <class Condition>
-bool wait_until(Condition condition, int seconds = 20) {
-    for (auto end = Clock::now() + std::chrono::seconds(seconds); Clock::now() < end;) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
 
 void pause_for(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 

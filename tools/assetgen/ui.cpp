@@ -260,11 +260,7 @@ void paint_buttons(cairo_t* cr, int frame) {
       break;
     case 11:  // the plate under the cog: dark, so the cog stands out on any background
       circle(cr, 32, 32, 30.5);
-      set(cr, hex(0x101418), 0.8);
-      cairo_fill_preserve(cr);
-      set(cr, kWhite, 0.9);
-      cairo_set_line_width(cr, 2);
-      cairo_stroke(cr);
+      fill_line(cr, hex(0x101418), kWhite, 2, 0.85);
       break;
     case 12:
       cpp_badge(cr);
