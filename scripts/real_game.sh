@@ -2,18 +2,29 @@
 # screenshots, the attract run): what they need built, the re-run inside xvfb-run, and the game
 # started as on a first run, with its state in a scratch folder.
 
-# under_xvfb "$0" ARGS...: builds the game, its data and the shot tool, then runs the calling
-# script again inside xvfb-run; returns at once when already there.
-under_xvfb() {
-  [[ -n "${TOLVANE_XVFB_DISPLAY:-}" ]] && return
+# build_for_shots: the game, its data and the shot tool.
+build_for_shots() {
   TARGET=window_shot scripts/build.sh build
   cmake --build build --parallel "$(nproc)" --target tolvane data
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env TOLVANE_XVFB_DISPLAY=1 "$@"
 }
 
-# start_game: sets $game to the game's process and $window to its window.
+# under_xvfb "$0" ARGS...: builds what the runs need, then runs the calling script again inside
+# xvfb-run on a screen of TOLVANE_XVFB_SCREEN (1280x1024 unless set); returns at once when
+# already there.
+under_xvfb() {
+  [[ -n "${TOLVANE_XVFB_DISPLAY:-}" ]] && return
+  build_for_shots
+  exec xvfb-run -a -s "-screen 0 ${TOLVANE_XVFB_SCREEN:-1280x1024}x24" env TOLVANE_XVFB_DISPLAY=1 "$@"
+}
+
+# start_game: sets $game to the game's process and $window to its window. TOLVANE_WINDOW, when
+# set to "X Y WIDTH HEIGHT FULLSCREEN", is the window's place as a run before left it.
 start_game() {
   state=$(mktemp -d)
+  if [[ -n "${TOLVANE_WINDOW:-}" ]]; then
+    mkdir -p "$state/tolvane"
+    printf 'tolvane-window 1\n%s\n' "$TOLVANE_WINDOW" > "$state/tolvane/.tolvanewindow"
+  fi
   XDG_DATA_HOME=$state ALSOFT_DRIVERS=null build/tolvane > /dev/null &
   game=$!
   trap 'kill "$game" 2>/dev/null || true; rm -rf "$state"' EXIT

@@ -88,6 +88,8 @@ c_DisplayMode* kv_app_DesktopMode() {
     return desktop ? (new c_DisplayMode)->m_new(desktop->width, desktop->height) : nullptr;
 }
 
+bool kv_app_DeviceFullscreen() { return kv_app__game->DeviceFullscreen(); }
+
 int kv_app_SetDeviceWindow(int width, int height, int flags) {
     kv_app__game->SetDeviceWindow(width, height, flags);
     return 0;

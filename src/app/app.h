@@ -80,8 +80,12 @@ int kv_app_ValidateDeviceWindow(bool notifyApp);
 int kv_app_EnumDisplayModes();
 
 // The window: the desktop's size as the host reports it now (none when it cannot tell), and
-// re-creating the window at a size, full screen when flags has kWindowFullscreen.
+// re-creating the window at a size, full screen when flags has kWindowFullscreen; with
+// kWindowLastPlace a window goes back to the size and place it had before full screen (the
+// size given when it had none). Whether the window is full screen now.
 constexpr int kWindowFullscreen = 1;
+constexpr int kWindowLastPlace = 2;
+bool kv_app_DeviceFullscreen();
 c_DisplayMode* kv_app_DesktopMode();
 int kv_app_SetDeviceWindow(int width, int height, int flags);
 // Lets go of the copies of file pixels that textures hold, and after the event being handled

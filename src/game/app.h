@@ -508,6 +508,7 @@ public:
     int m_gameOverTimer = 0;
     int m_difficulty = 0;
     int m_fullscreen = 0;
+    int m_flipPending = 0;  // 1: a full-screen switch asked for during a reload waits for its end
     int m_inputMode = 0;
     int m_hudHidden = 0;
 

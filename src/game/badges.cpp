@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kFramesPerSecond = 60;
+constexpr int kIconLock = 12;  // "common/icons": the padlock
 constexpr int kRowsPerPage = 6;
 constexpr int kMaxPages = 8;
 
@@ -177,13 +178,27 @@ int c_MyApp::p_BadgeScreen() {
         const BadgeRule& rule = kBadgeRules[index];
         const bool earned = m_badgeFlags[rule.number];
         const float y = top + rowH * i + rowH * 0.5f;
+        // A locked badge's icon is dimmed and padlocked; its texts stay plain to read, in greys.
         p_SetCol(255, 255, 255, earned ? 1.0f : 0.35f);
         p_SetSize(iconSize / 64);
         p_DrawImg(kImgBadges, 16 + iconSize * 0.5f, y, static_cast<float>(rule.number));
+        if (!earned) {
+            p_SetCol(255, 255, 255, 1);
+            p_SetSize(iconSize / 64);
+            p_DrawImg(kImgIcons, 16 + iconSize * 0.75f, y + iconSize * 0.25f, kIconLock);
+        }
         p_SetSize(1);
-        if (earned) p_SetCol(255, 220, 80, 1);
+        if (earned) {
+            p_SetCol(255, 220, 80, 1);
+        } else {
+            p_SetCol(205, 210, 225, 1);
+        }
         p_Text(24 + iconSize, y - 6, texts.names[index], 0, 1, 0);
-        if (earned) p_SetCol(255, 255, 255, 1);
+        if (earned) {
+            p_SetCol(255, 255, 255, 1);
+        } else {
+            p_SetCol(165, 175, 200, 1);
+        }
         p_Text(24 + iconSize, y + 8, texts.details[index], 0, 1, 0);
     }
     p_SetCol(255, 255, 255, 1);

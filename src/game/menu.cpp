@@ -17,6 +17,8 @@ constexpr int kFrameCodedIn = 12;
 constexpr int kIconQuit = 1;
 constexpr int kIconPlay = 3;
 constexpr int kFrameWheel = 3;
+constexpr int kFramePlate = 11;      // "common/Buttons": the dark plate under the cog
+constexpr int kFrameFocusRing = 13;  // "common/Buttons": the ring round the focused element
 
 constexpr float kRowStep = 32;  // degrees between neighbouring wheel rows
 constexpr float kPanelBase = 140;
@@ -165,9 +167,14 @@ int c_MyApp::p_Menu() {
 
     const float barX = kv_Tol_jscrw - kPanelBase - 8.0f * m_menuIntro - 2;
     const float panelH = kv_Tol_jscrh + 256;
+    // With the focus the panel's divider lights up in the focus colour.
     m_drawGroup = kGroupPanel;
     p_SetSize(1);
-    p_SetCol(255, 255, 255, m_menuFocus == kFocusPanel ? 1.0f : 0.2f);
+    if (m_menuFocus == kFocusPanel) {
+        p_SetCol(255, 210, 60, 1);
+    } else {
+        p_SetCol(255, 255, 255, 0.2f);
+    }
     p_Rect(barX, -128, 3, panelH);
     p_SetCol(0, 0, 0, m_menuFocus == kFocusPanel ? 0.75f : 0.45f);
     p_Rect(barX + 3, -128, kv_Tol_jscrw - barX - 3, panelH);
@@ -206,14 +213,22 @@ int c_MyApp::p_Menu() {
 
     const float cx = 12.0f * m_menuIntro + 38 * u, cy = kv_Tol_jscrh - 64 * u - 8.0f * m_menuIntro;
     if (m_menuFocus == kFocusCog) m_cogAngle = std::fmod(m_cogAngle + 0.3f, 360.0f);
+    // The cog stands on a dark plate so it reads on the green; with the focus it is ringed.
     m_drawGroup = kGroupCog;
-    p_SetCol(255, 255, 255, m_menuFocus == kFocusCog ? 0.8f : 0.25f);
     p_SetSize(0.5f * u);
+    p_SetCol(255, 255, 255, 1);
+    p_DrawImg(kImgButtons, cx, cy, kFramePlate);
+    p_SetCol(255, 255, 255, m_menuFocus == kFocusCog ? 1.0f : 0.75f);
     for (int layer = 0; layer < 3; ++layer) {
         p_SetRot(m_cogAngle * static_cast<float>(1 << layer));
         p_DrawImg(kImgButtons, cx, cy, static_cast<float>(kFrameCog + layer));
     }
     p_SetRot(0);
+    if (m_menuFocus == kFocusCog) {
+        p_SetCol(255, 255, 255, 1);
+        p_SetSize(0.7f * u);
+        p_DrawImg(kImgButtons, cx, cy, kFrameFocusRing);
+    }
     if (tapReady() && p_MouseIn_Centered(cx, cy, 64 * u, 64 * u)) {
         m_optionsOpen = 1;
         m_pointerTaken = 1;
@@ -319,12 +334,24 @@ void c_MyApp::MenuWheel(float cx, float cy, bool tapReady) {
         const bool selected = r == m_menuRow;
         const float size = (selected ? 1.75f : 0.75f) * u;
         p_SetRot(-(at.angle - 55) / 2);
-        p_SetCol(255, 255, 255, focused ? 1.0f : 0.3f);
+        if (selected && focused) {
+            p_SetCol(255, 255, 255, 1);
+            p_SetSize(2.2f * u);
+            p_DrawImg(kImgButtons, at.x, at.y, kFrameFocusRing);
+        }
+        const float alpha = focused ? 1.0f : 0.3f;
+        p_SetCol(255, 255, 255, alpha);
         if (r >= 0) {
             p_SetSize(size);
             p_DrawImg(kImgButtons, at.x, at.y, static_cast<float>(r % 6));
+            // The name is outlined in black, so it reads over the shield's light colours.
+            const String& name = kv_Tol_MenuSet[2 * (r % 3)];
             p_SetSize(1.5f * size);
-            p_Text(at.x, at.y, kv_Tol_MenuSet[2 * (r % 3)], 1, 1, 0);
+            p_SetCol(0, 0, 0, alpha);
+            static constexpr float kOutline[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+            for (const auto& d : kOutline) p_Text(at.x + d[0], at.y + d[1], name, 1, 1, 0);
+            p_SetCol(255, 255, 255, alpha);
+            p_Text(at.x, at.y, name, 1, 1, 0);
         } else {
             p_SetCol(255, 180, 180);
             p_SetSize(2 * size);

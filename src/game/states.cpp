@@ -79,7 +79,7 @@ int c_MyApp::p_OnCreate() {
         m_inputMode = 1;
         kv_Tol_overscan = 64.0f;
     }
-    m_fullscreen = 0;
+    m_fullscreen = kv_app_DeviceFullscreen() ? 1 : 0;  // the host may reopen a full-screen window
     m_menuIntro = 0;
     m_menuRow = 1;
     m_menuTarget = -32.0f;
@@ -116,7 +116,15 @@ int c_MyApp::p_OnUpdate() {
     }
     if (kv_input_KeyHit(kKeyF1)) kv_Tol_DebugMode = 1 - kv_Tol_DebugMode;
     if (kv_input_KeyHit(kKeyF2)) m_hudHidden = 1 - m_hudHidden;
-    if (kv_input_KeyHit(kKeyF11)) p_FullscreenFlip();
+    // A switch resizes the screen and reloads the images for it; a press during that reload is
+    // kept and applied once it ends (two presses in one reload cancel).
+    if (kv_input_KeyHit(kKeyF11)) {
+        if (m_reload > 0) {
+            m_flipPending = 1 - m_flipPending;
+        } else {
+            p_FullscreenFlip();
+        }
+    }
     if (kv_input_KeyHit(kKeyF4) || kv_input_KeyHit(kKeyClose)) p_OnClose();
 
     kv_asyncevent_UpdateAsyncEvents();
@@ -193,6 +201,10 @@ int c_MyApp::p_OnUpdate() {
         }
     }
     if (m_reload > 0) p_Loader();
+    if (m_reload == 0 && m_flipPending == 1) {
+        m_flipPending = 0;
+        p_FullscreenFlip();
+    }
 
     m_drawGroup = kGroupBackdrop;
     ApplyICadeOrRelease();
@@ -338,7 +350,7 @@ int c_MyApp::p_FullscreenFlip() {
         kv_app_SetDeviceWindow(desktop->width, desktop->height, kWindowFullscreen);
     } else {
         m_fullscreen = 0;
-        kv_app_SetDeviceWindow(static_cast<int>(kv_Tol_rawscrw), static_cast<int>(kv_Tol_rawscrh), 0);
+        kv_app_SetDeviceWindow(static_cast<int>(kv_Tol_rawscrw), static_cast<int>(kv_Tol_rawscrh), kWindowLastPlace);
     }
     return 0;
 }

@@ -73,6 +73,8 @@ void KvGame::SetMouseVisible(bool) {}
 int KvGame::GetDeviceWidth() { return 0; }
 int KvGame::GetDeviceHeight() { return 0; }
 void KvGame::SetDeviceWindow(int, int, int) {}
+
+bool KvGame::DeviceFullscreen() { return false; }
 Array<KvDisplayMode*> KvGame::GetDisplayModes() { return Array<KvDisplayMode*>(); }
 KvDisplayMode* KvGame::GetDesktopMode() { return nullptr; }
 void KvGame::SetSwapInterval(int) {}

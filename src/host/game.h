@@ -82,6 +82,8 @@ public:
     virtual int GetDeviceWidth();
     virtual int GetDeviceHeight();
     virtual void SetDeviceWindow(int width, int height, int flags);
+    // Whether the window covers the monitor; a host that remembers its window may open so.
+    virtual bool DeviceFullscreen();
     virtual Array<KvDisplayMode*> GetDisplayModes();
     virtual KvDisplayMode* GetDesktopMode();
     virtual void SetSwapInterval(int interval);

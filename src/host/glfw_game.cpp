@@ -159,8 +159,15 @@ int KvGlfwGame::GetDeviceHeight() {
 }
 
 void KvGlfwGame::SetDeviceWindow(int width, int height, int flags) {
-    SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, (flags & 1) != 0);
+    const bool fullscreen = (flags & 1) != 0;
+    if (!fullscreen && (flags & 2) != 0 && placeKnown) {
+        width = place.window.width;
+        height = place.window.height;
+    }
+    SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, fullscreen);
 }
+
+bool KvGlfwGame::DeviceFullscreen() { return window && glfwGetWindowMonitor(window) != nullptr; }
 
 Array<KvDisplayMode*> KvGlfwGame::GetDisplayModes() {
     int count = 0;
@@ -274,14 +281,28 @@ void KvGlfwGame::ReleaseHeldKeys() {
     }
 }
 
+// An open window changes between full screen and windowed in place: its OpenGL context, its
+// textures and the keyboard focus stay, so keys pressed during the switch are not lost.
 void KvGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
                                int stencil, bool fullscreen) {
     ReleaseHeldKeys();
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     const GLFWvidmode* desktop = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    // A windowed size that is the remembered one goes back to the remembered place.
+    const bool toPlace = placeKnown && width == place.window.width && height == place.window.height;
+    int x = toPlace ? place.window.x : desktop ? (desktop->width - width) / 2 : 0;
+    int y = toPlace ? place.window.y : desktop ? (desktop->height - height) / 2 : 0;
+    if (!fullscreen) place.window = {x, y, width, height};
+    place.fullscreen = fullscreen;
+    placeKnown = true;
+    placeChangedAt = system->Time();
     if (window) {
-        glfwDestroyWindow(window);
-        window = nullptr;
+        if (fullscreen && desktop) {
+            glfwSetWindowMonitor(window, monitor, 0, 0, desktop->width, desktop->height, desktop->refreshRate);
+        } else {
+            glfwSetWindowMonitor(window, nullptr, x, y, width, height, GLFW_DONT_CARE);
+        }
+        return;
     }
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_REFRESH_RATE, 60);
@@ -294,10 +315,14 @@ void KvGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
     glfwWindowHint(GLFW_STENCIL_BITS, stencil);
     // Hidden until centred, so the window does not appear first at the system's default place.
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    window = glfwCreateWindow(width, height, "Tolvane", fullscreen ? monitor : nullptr, nullptr);
+    // Full screen covers the desktop at its own mode, whatever windowed size is remembered.
+    const bool cover = fullscreen && desktop;
+    window = glfwCreateWindow(cover ? desktop->width : width, cover ? desktop->height : height, "Tolvane",
+                              fullscreen ? monitor : nullptr, nullptr);
     ++glfwGraphicsSeq;
     if (!window) return;
-    if (!fullscreen && desktop) glfwSetWindowPos(window, (desktop->width - width) / 2, (desktop->height - height) / 2);
+    if (!fullscreen) glfwSetWindowPos(window, x, y);
+    glfwSetWindowSizeLimits(window, kMinWindowWidth, kMinWindowHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
     glfwShowWindow(window);
     // Without a window manager nobody hands a new window the keyboard, so it asks for it.
     glfwFocusWindow(window);
@@ -312,6 +337,61 @@ void KvGlfwGame::InstallCallbacks() {
     glfwSetMouseButtonCallback(window, OnMouseButton);
     glfwSetCursorPosCallback(window, OnMousePos);
     glfwSetWindowCloseCallback(window, OnWindowClose);
+    glfwSetWindowPosCallback(window, OnWindowPos);
+    glfwSetWindowSizeCallback(window, OnWindowSize);
+}
+
+// Only a windowed window's moves and sizes are remembered: full screen returns to them.
+void KvGlfwGame::OnWindowPos(GLFWwindow* window, int x, int y) {
+    if (glfwGetWindowMonitor(window)) return;
+    _glfwGame->place.window.x = x;
+    _glfwGame->place.window.y = y;
+    _glfwGame->placeChangedAt = _glfwGame->system->Time();
+}
+
+void KvGlfwGame::OnWindowSize(GLFWwindow* window, int width, int height) {
+    if (glfwGetWindowMonitor(window) || width <= 0 || height <= 0) return;  // 0 x 0: minimised
+    _glfwGame->place.window.width = width;
+    _glfwGame->place.window.height = height;
+    _glfwGame->placeChangedAt = _glfwGame->system->Time();
+}
+
+void KvGlfwGame::ChooseFirstPlace() {
+    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    ScreenRect area{0, 0, kDesignWidth, kDesignHeight};
+    if (primary) glfwGetMonitorWorkarea(primary, &area.x, &area.y, &area.width, &area.height);
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    constexpr int kMonitorsSeen = 16;
+    ScreenRect areas[kMonitorsSeen];
+    if (count > kMonitorsSeen) count = kMonitorsSeen;
+    for (int i = 0; i < count; ++i) {
+        glfwGetMonitorWorkarea(monitors[i], &areas[i].x, &areas[i].y, &areas[i].width, &areas[i].height);
+    }
+    WindowPlace remembered;
+    if (!load_window_place(&remembered)) {
+        place.window = first_window(area);
+    } else if (reachable(remembered.window, areas, count)) {
+        place = remembered;
+    } else {
+        // Its monitor is gone: the size is kept, centred on the primary monitor.
+        place.fullscreen = remembered.fullscreen;
+        place.window = remembered.window;
+        place.window.x = area.x + (area.width - place.window.width) / 2;
+        place.window.y = area.y + (area.height - place.window.height) / 2;
+    }
+    placeKnown = true;
+}
+
+void KvGlfwGame::RememberPlaceWhenSettled() {
+    constexpr double kSettle = 0.5;
+    if (placeChangedAt == 0.0 || system->Time() - placeChangedAt < kSettle) return;
+    placeChangedAt = 0.0;
+    if (int why = save_window_place(place); why != 0 && !placeSaveReported) {
+        placeSaveReported = true;
+        std::fprintf(stderr, "tolvane: the window's place could not be saved in %s: %s\n", user_data_folder().c_str(),
+                     std::strerror(why));
+    }
 }
 
 // GLFW repeats held keys by itself; a repeat is delivered as another press, which counts no
@@ -362,7 +442,8 @@ void KvGlfwGame::OnWindowClose(GLFWwindow* window) {
 
 void KvGlfwGame::Run() {
     load_gamepad_mappings(stderr);
-    SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    ChooseFirstPlace();
+    SetGlfwWindow(place.window.width, place.window.height, 8, 8, 8, 0, 0, 0, place.fullscreen);
     StartGame();
     RunLoop();
 }
@@ -379,6 +460,7 @@ void KvGlfwGame::RunFrame() {
         if (wait > 0.0) system->Sleep(wait);
     }
     system->PollEvents();
+    if (window) RememberPlaceWhenSettled();
     // Only focus that was had can be lost: a window the window manager never hands the
     // keyboard (a headless compositor, focus-stealing prevention) runs as if it had it.
     if (system->WindowActive()) {

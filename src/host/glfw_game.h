@@ -7,6 +7,7 @@
 
 #include "host/game.h"
 #include "host/host_system.h"
+#include "host/window_place.h"
 
 struct GLFWwindow;
 
@@ -34,6 +35,7 @@ public:
     int GetDeviceWidth() override;
     int GetDeviceHeight() override;
     void SetDeviceWindow(int width, int height, int flags) override;
+    bool DeviceFullscreen() override;
     Array<KvDisplayMode*> GetDisplayModes() override;
     KvDisplayMode* GetDesktopMode() override;
     void SetSwapInterval(int interval) override;
@@ -46,8 +48,9 @@ public:
                                bool fullscreen);
     virtual KvGlfwVideoMode* GetGlfwDesktopMode();
     virtual Array<KvGlfwVideoMode*> GetGlfwVideoModes();
-    // Adds the player's gamepad mappings, opens the 640 by 480 window, starts the game and runs
-    // the loop while the window is open.
+    // Adds the player's gamepad mappings, opens the window as it was left (or, the first time,
+    // at a multiple of 640 by 480 that fits the monitor), starts the game and runs the loop
+    // while the window is open.
     virtual void Run();
 
     // The loop alone, from the first frame until the window stops being open.
@@ -68,12 +71,18 @@ private:
     void CatchUp();
     void ReleaseHeldKeys();
     void InstallCallbacks();
+    void ChooseFirstPlace();
+    // Writes the remembered placement once it has stood still for a moment, so a drag or a
+    // resize writes the file once rather than at every step.
+    void RememberPlaceWhenSettled();
 
     static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
     static void OnChar(GLFWwindow* window, unsigned int character);
     static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void OnMousePos(GLFWwindow* window, double x, double y);
     static void OnWindowClose(GLFWwindow* window);
+    static void OnWindowPos(GLFWwindow* window, int x, int y);
+    static void OnWindowSize(GLFWwindow* window, int width, int height);
 
     std::unique_ptr<HostSystem> ownSystem;
     HostSystem* system;
@@ -83,4 +92,10 @@ private:
     bool hadFocus = false;
     // The GLFW joystick behind each unit, -1 for none; rescanned whenever unit 0 is polled.
     int pjoys[4] = {-1, -1, -1, -1};
+    // The window's last windowed size and place and whether it is full screen; `placeKnown` once
+    // a window has been placed. `placeChangedAt` is the time of a change not yet written, or 0.
+    WindowPlace place;
+    bool placeKnown = false;
+    double placeChangedAt = 0.0;
+    bool placeSaveReported = false;
 };

@@ -20,18 +20,13 @@
 #include <string>
 #include <thread>
 
+#include "e2e/program_runs.h"
 #include "host/x11_requests.h"
 #include "window_pixels.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-std::string build_dir() {
-    const char* build = std::getenv("TOLVANE_BUILD_DIR");
-    return build ? build : ".";
-}
 
 std::string package_file() { return build_dir() + "/tolvane_" TOLVANE_VERSION "_amd64.deb"; }
 
@@ -148,15 +143,6 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return -5;
-    }
-
-    template <class Condition>
-    static bool wait_until(Condition condition) {
-        for (auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
     }
 };
 

@@ -377,19 +377,27 @@ TEST_F(Options, BadgeScreenShowsEveryBadgeAndPagesByKeysAndPointer) {
     Activate(kBadges);
     ASSERT_EQ(app->m_badgeScreen, 1);
     EXPECT_EQ(app->m_badgePage, 0);
-    // Earned in gold with its detail; not earned dimmed, still saying how to earn it.
+    // Earned in gold with its detail in white; not earned with a dimmed, padlocked icon and its
+    // texts fully opaque in greys, still saying how to earn it.
     EXPECT_NE(drawn_text(app, 255, 220, 80).find("Homecoming"), std::string::npos);
     std::string white = drawn_text(app, 255, 255, 255);
-    EXPECT_NE(white.find("CarryaflaghometothebaseFullHousePlantallfiveflagsatonce"), std::string::npos) << white;
+    EXPECT_NE(white.find("Carryaflaghometothebase"), std::string::npos) << white;
     EXPECT_NE(white.find("Page1of5"), std::string::npos);
-    int icons = 0;
+    EXPECT_NE(drawn_text(app, 205, 210, 225).find("FullHouse"), std::string::npos);
+    EXPECT_NE(drawn_text(app, 165, 175, 200).find("Plantallfiveflagsatonce"), std::string::npos);
+    int icons = 0, locks = 0;
     for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) {
         const float* r = &app->m_drawList[k];
+        if (int(r[kDrawKind]) == kImgFont && int(r[kDrawGroup]) == kGroupBadgeList) {
+            EXPECT_EQ(r[kDrawAlpha], 1.0f) << "every text of the screen is opaque";
+        }
+        if (int(r[kDrawKind]) == kImgIcons && r[kDrawFrame] == 12) ++locks;
         if (int(r[kDrawKind]) != kImgBadges) continue;
         ++icons;
         EXPECT_EQ(r[kDrawAlpha], r[kDrawFrame] == 1 ? 1.0f : 0.35f) << "icon " << r[kDrawFrame];
     }
     EXPECT_EQ(icons, 6);
+    EXPECT_EQ(locks, 5) << "a padlock on each locked badge";
 
     const struct {
         const char* what;
@@ -407,7 +415,8 @@ TEST_F(Options, BadgeScreenShowsEveryBadgeAndPagesByKeysAndPointer) {
         step.act();
         EXPECT_EQ(app->m_badgePage, step.page) << step.what;
         host->Frame();
-        const std::string page = drawn_text(app, 255, 255, 255) + drawn_text(app, 255, 220, 80);
+        const std::string page = drawn_text(app, 255, 255, 255) + drawn_text(app, 255, 220, 80) +
+                                 drawn_text(app, 205, 210, 225);
         EXPECT_NE(page.find(step.shows), std::string::npos) << step.what;
     }
     Click(320, 452);

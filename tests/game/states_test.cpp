@@ -13,6 +13,7 @@
 #include "game/globals.h"
 #include "host/input_device.h"
 #include "runtime/errors.h"
+#include "host/keys.h"
 #include "test_host.h"
 
 namespace {
@@ -262,6 +263,38 @@ TEST_F(States, FullScreenSwitchUsesTheDesktopSize) {
     EXPECT_EQ(host->height, 480);
     host->Render();
     host->FinishLoading();
+}
+
+// F11 resizes the window, and the images reload for the new size over the frames after; a press
+// in that time waits for the reload to end instead of being lost or cutting it short.
+TEST_F(States, F11DuringAReloadSwitchesOnceTheReloadEnds) {
+    struct Case {
+        int presses;
+        int fullscreenAfter;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 1}, Case{3, 0}}) {
+        ASSERT_EQ(app->m_fullscreen, 0);
+        host->KeyDown(kKeyF11);
+        host->KeyUp(kKeyF11);
+        host->Frame();
+        ASSERT_EQ(app->m_fullscreen, 1) << "at rest a press switches at once";
+        host->Render();  // the new size starts a reload
+        ASSERT_GT(app->m_reload, 0);
+        for (int i = 0; i < c.presses; ++i) {
+            host->KeyDown(kKeyF11);
+            host->KeyUp(kKeyF11);
+            host->Frame();
+        }
+        EXPECT_EQ(app->m_fullscreen, 1) << "nothing switches while the images load";
+        host->FinishLoading();
+        host->Frame();
+        EXPECT_EQ(app->m_fullscreen, c.fullscreenAfter) << c.presses << " presses during the reload";
+        host->Render();
+        host->FinishLoading();
+        if (app->m_fullscreen == 1) app->p_FullscreenFlip();
+        host->Render();
+        host->FinishLoading();
+    }
 }
 
 // Ending the program is watched from outside, in a process of its own. The child is started

@@ -35,11 +35,14 @@ protected:
         const char* build = std::getenv("TOLVANE_BUILD_DIR");
         ASSERT_NE(build, nullptr);
         std::string path = std::string(build) + "/tolvane";
+        // Every run starts as a first run: the window's remembered place would carry over.
+        const std::string data = ::testing::TempDir() + "tolvane-process-data";
+        std::system(("rm -rf '" + data + "'").c_str());
         program = fork();
         if (program == 0) {
             setenv("ALSOFT_DRIVERS", "null", 1);  // no sound card on a test server
             // Its saved state goes to a folder of the test's, not the user's.
-            setenv("XDG_DATA_HOME", (::testing::TempDir() + "tolvane-process-data").c_str(), 1);
+            setenv("XDG_DATA_HOME", data.c_str(), 1);
             execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -71,6 +74,7 @@ protected:
     }
 };
 
+// The test server's screen has no room for twice the design size with space to spare.
 TEST_F(RunningProgram, OpensA640By480Window) {
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(client, window, &attributes));
@@ -189,16 +193,8 @@ TEST_F(RunningProgramWithWindowManager, F11WhilePausedShowsThePausedGameFullScre
     before.mean(0, 0, 1, 1, whole);
     ASSERT_GT(whole[1], 20) << "the cave's ground shows behind the pause menu";
 
-    // The switch replaces the window, so the release would find none: the press alone.
-    send_key(client, window, XK_F11, true);
-    const Window windowed = window;
-    window = 0;
-    for (int i = 0; i < 200 && !window; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        window = find_window(client, "Tolvane");
-        if (window == windowed) window = 0;
-    }
-    ASSERT_NE(window, 0u);
+    // The window changes to full screen in place.
+    tap_key(client, window, XK_F11);
 
     // The same paused scene, twice the size: the fitted width keeps the 640 design pixels, so
     // the picture before covers the top of the one after. Most blocks must match in colour (the

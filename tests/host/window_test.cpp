@@ -84,7 +84,7 @@ TEST_F(HostWindow, KeysReachTheGameTranslatedWithTheirCharacters) {
     EXPECT_EQ(game->log, "D37 C65573 U37 ");
 }
 
-TEST_F(HostWindow, HeldKeysAreReleasedBeforeTheWindowIsRecreated) {
+TEST_F(HostWindow, HeldKeysAreReleasedBeforeTheWindowChangesSize) {
     send_key(display(), x11_window(), XK_a, true);
     poll_until_logged("D65");
     ASSERT_EQ(glfwGetKey(host.Window(), GLFW_KEY_A), GLFW_PRESS);
@@ -93,7 +93,7 @@ TEST_F(HostWindow, HeldKeysAreReleasedBeforeTheWindowIsRecreated) {
     host.SetDelegate(game);
     host.SetGlfwWindow(320, 240, 8, 8, 8, 0, 0, 0, false);
     EXPECT_EQ(game->log, "U65 ");
-    EXPECT_EQ(glfwGraphicsSeq, windows + 1) << "a new window means a new GL context";
+    EXPECT_EQ(glfwGraphicsSeq, windows) << "the window changes in place and keeps its GL context";
     EXPECT_EQ(host.GetDeviceWidth(), 320);
 }
 

@@ -258,9 +258,22 @@ void paint_buttons(cairo_t* cr, int frame) {
       cog_path(cr, 32, 32, 9.5, 6.5, 6, 3);
       fill_line(cr, kWhite, kInk, 1.3);
       break;
+    case 11:  // the plate under the cog: dark, so the cog stands out on any background
+      circle(cr, 32, 32, 30.5);
+      fill_line(cr, hex(0x101418), kWhite, 2, 0.85);
+      break;
     case 12:
       cpp_badge(cr);
       break;
+    case 13: {  // the focus ring: a bright band with a soft glow either side
+      for (int pass = 0; pass < 3; ++pass) {
+        circle(cr, 32, 32, 28);
+        set(cr, hex(0xffd23c), pass == 2 ? 1.0 : 0.3);
+        cairo_set_line_width(cr, pass == 0 ? 7 : pass == 1 ? 5 : 2.5);
+        cairo_stroke(cr);
+      }
+      break;
+    }
     default: {  // spare round buttons in the house colours
       static const Rgb kSpare[6] = {hex(0x2f6fe8), hex(0x38b84a), hex(0xf0a020),
                                     hex(0xd8322a), hex(0x8a5ae8), hex(0x6a7078)};
