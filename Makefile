@@ -1,5 +1,5 @@
 # The two entry points of the quick start, and the steps they are made of.
-.PHONY: setup build run test bench fuzz fuzz-long install package screenshots clean
+.PHONY: setup build run test bench fuzz fuzz-long install package windows screenshots clean
 
 setup:
 	@scripts/setup.sh
@@ -32,8 +32,12 @@ package: setup
 	@TARGET=shipped scripts/build.sh build
 	cmake --build build --target package
 
+# build/windows/tolvane-<version>-win32.zip and -win64.zip, cross-built with mingw-w64.
+windows: setup
+	@scripts/windows.sh
+
 screenshots: setup
 	@scripts/screenshots.sh
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz build-win32 build-win64

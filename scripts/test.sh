@@ -2,8 +2,9 @@
 # Builds the game and its Debian package and runs every test: the layering check, the whole suite
 # under a virtual X server (the end-to-end tests install that package), the game tests again in
 # shuffled order, the unit tests again with AddressSanitizer and UBSan, a minute of the soak
-# (SOAK_SECONDS) with them, the thread tests with ThreadSanitizer, and a short run of every
-# fuzz target. test.sh fuzz runs the fuzz stage alone.
+# (SOAK_SECONDS) with them, the thread tests with ThreadSanitizer, the Windows builds' tests
+# under Wine (scripts/test_windows.sh), and a short run of every fuzz target. test.sh fuzz runs
+# the fuzz stage alone, test.sh windows the Windows stage alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export ALSOFT_DRIVERS=null
@@ -40,8 +41,17 @@ fuzz_stage() {
   done
 }
 
+windows_stage() {
+  stage "the Windows builds under Wine"
+  local started=$SECONDS
+  scripts/test_windows.sh || failed+=("windows")
+  echo "the Windows stage took $((SECONDS - started)) s"
+}
+
 if [[ "${1:-}" == fuzz ]]; then
   fuzz_stage
+elif [[ "${1:-}" == windows ]]; then
+  windows_stage
 else
   stage "layering check"
   scripts/check_layers.sh || failed+=("layering")
@@ -68,6 +78,8 @@ else
     TARGET=thread_tests scripts/build.sh build-tsan -DTOLVANE_TSAN=ON -DTOLVANE_BENCH=OFF
     run_ctest build-tsan -L threads || failed+=("thread sanitizer tests")
   fi
+
+  windows_stage
 
   fuzz_stage
 fi

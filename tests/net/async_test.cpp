@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net_test_support.h"
+#include "support/system.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(AsyncQueueTest, TwoHundredFiftySixthOutstandingOverflows) {
             std::vector<int> log;
             for (int i = 0; i < 256; ++i) queue->p_Enqueue((new RecordingOp)->m_new(i, &log));
         },
-        ::testing::ExitedWithCode(255), "Tarvik Runtime Error : AsyncQueue queue overflow!");
+        ::testing::ExitedWithCode(exit_status_seen(-1)), "Tarvik Runtime Error : AsyncQueue queue overflow!");
 }
 
 TEST_F(AsyncQueueTest, CompletionCanQueueMoreWork) {
@@ -188,7 +189,7 @@ TEST(EventPump, RegisteringTwiceIsARuntimeError) {
             route_runtime_errors_to_stderr();
             kv_asyncevent_AddAsyncEventSource(source);
         },
-        ::testing::ExitedWithCode(255), "Async event source is already active");
+        ::testing::ExitedWithCode(exit_status_seen(-1)), "Async event source is already active");
 }
 
 bool on_list(const gc_object& list, const gc_object* object) {

@@ -15,6 +15,7 @@
 
 #include "net/async.h"
 #include "net_test_support.h"
+#include "support/system.h"
 #include "runtime/file_loader.h"
 #include "support/scratch.h"
 
@@ -209,7 +210,7 @@ TEST(DataBufferErrorsDeathTest, AllocatingTwiceIsARuntimeError) {
             route_runtime_errors_to_stderr();
             (new c_DataBuffer)->m_new(4)->m_new(4);
         },
-        ::testing::ExitedWithCode(255), "Tarvik Runtime Error : Allocate DataBuffer failed");
+        ::testing::ExitedWithCode(exit_status_seen(-1)), "Tarvik Runtime Error : Allocate DataBuffer failed");
 }
 
 TEST(DataBufferErrorsDeathTest, UnknownEncodingIsARuntimeError) {
@@ -218,13 +219,13 @@ TEST(DataBufferErrorsDeathTest, UnknownEncodingIsARuntimeError) {
             route_runtime_errors_to_stderr();
             (new c_DataBuffer)->m_new(4)->p_PokeString(0, String("x"), String("latin1"));
         },
-        ::testing::ExitedWithCode(255), "Invalid string encoding:latin1");
+        ::testing::ExitedWithCode(exit_status_seen(-1)), "Invalid string encoding:latin1");
     EXPECT_EXIT(
         {
             route_runtime_errors_to_stderr();
             (new c_DataBuffer)->m_new(4)->p_PeekString(0, 1, String("UTF8"));
         },
-        ::testing::ExitedWithCode(255), "Invalid string encoding:UTF8");
+        ::testing::ExitedWithCode(exit_status_seen(-1)), "Invalid string encoding:UTF8");
 }
 
 // Stands in for the host while it lives: reads the path as a plain file name.

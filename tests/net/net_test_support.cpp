@@ -88,6 +88,10 @@ void TestHttpServer::serve() {
         connected_ = true;
     }
 
+    // Winsock under Wine does not wake a receive blocked on a connection that is shut down, so
+    // the request is read in short waits that look at stopping_ between them; a wait that ends
+    // with nothing (-1) is one of those.
+    set_socket_timeout(client, 50);
     std::string received;
     for (;;) {
         size_t head_end = received.find("\r\n\r\n");
@@ -98,12 +102,14 @@ void TestHttpServer::serve() {
             close_client();
             return;
         }
-        if (got <= 0) break;
+        if (got < 0) continue;
+        if (got == 0) break;
         received.append(bytes, got);
         std::lock_guard<std::mutex> lock(mutex_);
         request_ = received;
     }
     request_read_ = true;
+    set_socket_timeout(client, 0);
 
     if (ending_ == Ending::Silent) {
         std::unique_lock<std::mutex> lock(mutex_);

@@ -46,7 +46,7 @@ private:
     SocketHandle listener_ = kInvalidSocket;
     int port_ = 0;
     // Set by the destructor, which then wakes a blocked accept with a connection of its own and
-    // a blocked receive or send by shutting the client's connection down.
+    // a blocked send by shutting the client's connection down.
     std::atomic<bool> stopping_{false};
     SocketHandle client_ = kInvalidSocket;  // under mutex_
     std::condition_variable stopped_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net_test_support.h"
+#include "support/system.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(SocketTest, UnknownProtocolIsARuntimeError) {
             route_runtime_errors_to_stderr();
             (new c_Socket)->m_new(String("tcp"));
         },
-        ::testing::ExitedWithCode(255), "Tarvik Runtime Error : Illegal socket protocol");
+        ::testing::ExitedWithCode(exit_status_seen(-1)), "Tarvik Runtime Error : Illegal socket protocol");
 }
 
 TEST_F(SocketTest, SendsCompleteInOrderAndTheReplyIsReceived) {

@@ -7,3 +7,6 @@
 void set_environment(const char* name, const char* value);
 // The file that reads as empty and swallows what is written.
 const char* null_device();
+// The exit status a parent process sees when a process exits with `code`: POSIX passes on its
+// low 8 bits (-1 arrives as 255), Windows all 32.
+int exit_status_seen(int code);

@@ -8,3 +8,5 @@ void set_environment(const char* name, const char* value) {
 }
 
 const char* null_device() { return "/dev/null"; }
+
+int exit_status_seen(int code) { return code & 0xFF; }

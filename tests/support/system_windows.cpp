@@ -10,3 +10,5 @@ void set_environment(const char* name, const char* value) {
 }
 
 const char* null_device() { return "NUL"; }
+
+int exit_status_seen(int code) { return code; }
