@@ -117,8 +117,9 @@ int c_MyApp::p_OnUpdate() {
     if (kv_input_KeyHit(kKeyF1)) kv_Tol_DebugMode = 1 - kv_Tol_DebugMode;
     if (kv_input_KeyHit(kKeyF2)) m_hudHidden = 1 - m_hudHidden;
     // A switch resizes the screen and reloads the images for it; a press during that reload is
-    // kept and applied once it ends (two presses in one reload cancel).
-    if (kv_input_KeyHit(kKeyF11)) {
+    // kept and applied once it ends. Every press counts, also several between two updates (as
+    // after a pause in updates): two presses, in one update or one reload, cancel.
+    if (kv_input_KeyHit(kKeyF11) % 2 == 1) {
         if (m_reload > 0) {
             m_flipPending = 1 - m_flipPending;
         } else {

@@ -1,7 +1,8 @@
 // The real program's window on a 1920 x 1080 screen under a window manager: its size on a first
-// start, the size and full-screen state it comes back with after a restart, leaving full screen
-// for the last windowed size, F11 presses that keep coming while the images reload, and a click
-// shorter than an update on the Play arrow. The test runs an X server of its own at that size.
+// start, its smallest size, the size and full-screen state it comes back with after a restart,
+// leaving full screen for the last windowed size, F11 presses that keep coming while the images
+// reload, and a click shorter than an update on the Play arrow. The test runs an X server of its
+// own at that size.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -154,6 +155,12 @@ TEST_F(RealWindow, OpensAtTwiceTheDesignAndAQuickClickOnPlayStartsAGame) {
     EXPECT_TRUE(wait_until([&] { return !shows_menu(read_window(client, window)); }, 5)) << "the game starts";
 }
 
+TEST_F(RealWindow, IsNotMadeSmallerThanEveryScreenStaysReadableAt) {
+    Start();
+    ASSERT_EQ(shell("xdotool windowsize " + std::to_string(window) + " 300 200"), 0);
+    EXPECT_TRUE(Becomes(480, 360)) << "the window manager keeps the smallest size the game allows";
+}
+
 TEST_F(RealWindow, ComesBackAtItsSizeAndInFullScreenAfterARestart) {
     Start();
     ASSERT_EQ(shell("xdotool windowsize " + std::to_string(window) + " 1000 700"), 0);
@@ -184,9 +191,12 @@ TEST_F(RealWindow, ComesBackAtItsSizeAndInFullScreenAfterARestart) {
         Key("F11");
         pause_for(0.3);
     }
+    // A press kept through the last reload switches when that ends: the window is looked at once
+    // every switch has had its reload.
+    pause_for(3.0);
     EXPECT_TRUE(Becomes(1920, 1080)) << "twelve presses from full screen end in full screen";
     Key("F11");
-    EXPECT_TRUE(Becomes(1000, 700)) << "and the thirteenth in the window";
+    EXPECT_TRUE(Becomes(1000, 700)) << "and the thirteenth in the window, not " << Where().width << "x" << Where().height;
 }
 
 }  // namespace

@@ -272,6 +272,7 @@ TEST_F(States, F11DuringAReloadSwitchesOnceTheReloadEnds) {
         int presses;
         int fullscreenAfter;
     };
+    host->FinishLoading();
     for (const Case c : {Case{1, 0}, Case{2, 1}, Case{3, 0}}) {
         ASSERT_EQ(app->m_fullscreen, 0);
         host->KeyDown(kKeyF11);
@@ -291,6 +292,21 @@ TEST_F(States, F11DuringAReloadSwitchesOnceTheReloadEnds) {
         EXPECT_EQ(app->m_fullscreen, c.fullscreenAfter) << c.presses << " presses during the reload";
         host->Render();
         host->FinishLoading();
+        if (app->m_fullscreen == 1) app->p_FullscreenFlip();
+        host->Render();
+        host->FinishLoading();
+    }
+}
+
+TEST_F(States, F11PressesBetweenTwoUpdatesEachCount) {
+    host->FinishLoading();
+    for (int presses = 1; presses <= 3; ++presses) {
+        for (int i = 0; i < presses; ++i) {
+            host->KeyDown(kKeyF11);
+            host->KeyUp(kKeyF11);
+        }
+        host->Frame();
+        EXPECT_EQ(app->m_fullscreen, presses % 2) << presses << " presses";
         if (app->m_fullscreen == 1) app->p_FullscreenFlip();
         host->Render();
         host->FinishLoading();
