@@ -4,10 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "platform/atomic_write_file.h"
+#include "platform/files.h"
 #include "platform/user_data_folder.h"
 
 namespace {
@@ -79,10 +79,14 @@ bool parse_window_place(const std::string& text, WindowPlace* place) {
 bool load_window_place(WindowPlace* place) {
     const std::string file = window_file();
     if (file.empty()) return false;
-    std::ifstream in(file, std::ios::binary);
+    // Opened by its UTF-8 path through the platform, so a profile folder named with letters
+    // outside ASCII works on Windows too.
+    std::FILE* in = open_file(file.c_str(), "rb");
     if (!in) return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse_window_place(text, place);
+    char text[256];
+    size_t length = std::fread(text, 1, sizeof text - 1, in);
+    std::fclose(in);
+    return parse_window_place(std::string(text, length), place);
 }
 
 int save_window_place(const WindowPlace& place) {
