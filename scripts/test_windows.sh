@@ -59,7 +59,7 @@ done
 
 step "call-home of the Windows build against a server on 127.0.0.1"
 TOLVANE_BUILD_DIR=$PWD/$linux_build \
-  TOLVANE_CALLHOME_COMMAND="scripts/wine_run.sh '$PWD/build-win64/wine' '$PWD/build-win64' '$PWD/build-win64/tolvane-callhome.exe'" \
+  TOLVANE_CALLHOME_COMMAND="'$PWD/scripts/wine_run.sh' '$PWD/build-win64/wine' '$PWD/build-win64' '$PWD/build-win64/tolvane-callhome.exe'" \
   under_x "$linux_build/tests/e2e/callhome_test" --gtest_filter='CallHome.SwitchedOn*' || failed+=("Windows call-home")
 
 for dir in build-win64 build-win32; do WINEPREFIX=$PWD/$dir/wine wineserver -k 2> /dev/null; done
