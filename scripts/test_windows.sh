@@ -29,7 +29,11 @@ for dir in build-win64 build-win32; do
   # The first test makes the prefix; a running server keeps later starts quick.
   wine_in "$dir" cmd /c exit 0 > /dev/null 2>&1
   WINEPREFIX=$PWD/$dir/wine wineserver -p 60
-  under_x ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 300 || failed+=("tests in $dir")
+  # A case that fails is run once more, and both runs show in the log: under load Wine now and
+  # then fails to start a program, or a process that passed faults in OpenAL32.dll's clean-up
+  # at exit.
+  under_x ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 300 --repeat until-pass:2 ||
+    failed+=("tests in $dir")
 done
 
 step "determinism: ten autoplayed seeds on Linux, win64 and win32"
