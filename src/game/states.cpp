@@ -105,6 +105,11 @@ int c_MyApp::p_OnCreate() {
     for (int i = 0; i <= kRecentBase; ++i) m_scores[i] = 0;
     p_Load();
     for (int i = 0; i < kChannelCount; ++i) m_channels[i] = i;
+    // The command line's replay (already checked) plays once the banks have loaded.
+    if (!kv_Tol_StartReplay.empty() && m_replay.Read(kv_Tol_StartReplay.data(), kv_Tol_StartReplay.size()) == nullptr) {
+        StartReplay(0);
+    }
+    kv_Tol_StartReplay.clear();
     return 0;
 }
 
@@ -165,14 +170,17 @@ int c_MyApp::p_OnUpdate() {
             break;
         case kStatePlay:
             if (m_paused == 0) {
+                BeginPlayStep();
                 if (m_introTimer == 0 || m_introTimer > 90) p_Game();
                 if (m_paused == 0 && m_introTimer > 0) RunLevelIntro();
+                EndPlayStep();
             }
             p_InGame();
             if (m_gameOverTimer > 0) {
                 p_GameOver();
                 if (m_gameState == kStateMenu || m_gameState == kStateReturnToMenu) p_GameOver();
             }
+            AfterPlayUpdate();
             break;
         case kStateStartGame:
             p_LoadGame();
