@@ -26,8 +26,8 @@ enum EntryBits {
     kQuit = 64,
     kRunBefore = 128,
 };
-// An entry is at most a header, a run, two raw sticks, two pointer moves and the view.
-constexpr int kLongestEntry = 1 + 5 + 2 * 5 + 2 * 5 + 8 + 1;
+// An entry is at most a header, a run, the bits, two sticks, two pointer moves and the view.
+constexpr int kLongestEntry = 1 + 5 + 1 + 2 + 2 * 5 + 8;
 
 uint32_t zigzag(int32_t value) { return (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31); }
 int32_t unzigzag(uint32_t value) { return static_cast<int32_t>(value >> 1) ^ -static_cast<int32_t>(value & 1); }
@@ -134,14 +134,10 @@ bool Replay::PutFloat(float value) {
     return Put(bytes, 4);
 }
 
-// A stick on a 1/256 grid (keys, full deflection, most of what a pad gives after the dead
-// zone) takes a byte or two; any other value is kept whole, so every value replays exactly.
+// The play code reads the stick in steps (see kStickSteps), so one signed byte holds it.
 bool Replay::PutStick(float value) {
-    const float q = value * 256;
-    if (q == std::floor(q) && std::fabs(q) <= 256 && !(q == 0 && std::signbit(value))) {
-        return PutVarint(zigzag(static_cast<int32_t>(q)) << 1);
-    }
-    return PutVarint(1) && PutFloat(value);
+    const unsigned char step = static_cast<unsigned char>(static_cast<signed char>(std::lround(value * kStickSteps)));
+    return Put(&step, 1);
 }
 
 bool Replay::Step(const PlayInput& input) {
@@ -214,9 +210,8 @@ float Replay::GetFloat() {
 }
 
 float Replay::GetStick() {
-    const uint32_t code = GetVarint();
-    if (code & 1) return GetFloat();
-    return static_cast<float>(unzigzag(code >> 1)) / 256;
+    const signed char step = at_ < length_ ? static_cast<signed char>(data_[at_++]) : 0;
+    return static_cast<float>(step) / kStickSteps;
 }
 
 void Replay::Apply(PlayInput& input) {

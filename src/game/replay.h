@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-// What the play code reads in one play step: the first player's actions and stick (inside the
-// dead zone the stick reads as centred, which steers the same), the pointer that steers while
-// it is held, and the size of the screen the enemies must stand on to fire.
+// What the play code reads in one play step: the first player's actions and stick (in steps of
+// 1/kStickSteps of full deflection, and centred inside the dead zone, where it steers nothing),
+// the pointer that steers while it is held, and the size of the screen enemies fire on.
+constexpr int kStickSteps = 32;
 struct PlayInput {
     enum Bit { kUp = 1, kDown = 2, kLeft = 4, kRight = 8, kFire = 16, kPointer = 32 };
     int bits = 0;

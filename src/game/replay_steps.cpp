@@ -32,8 +32,10 @@ void c_MyApp::TakePlayInput() {
     if (p_PlayKey(kActLeft, 0, 0)) in.bits |= PlayInput::kLeft;
     if (p_PlayKey(kActRight, 0, 0)) in.bits |= PlayInput::kRight;
     if (p_PlayKey(kActFire1, 1, 0)) in.bits |= PlayInput::kFire;
-    in.stickX = p_StickX(0, 0);
-    in.stickY = p_StickY(0, 0);
+    // A few dozen speeds a direction are plenty to steer with, and a stick that trembles between
+    // two of them now and then costs a replay little.
+    in.stickX = std::fmax(-1.0f, std::fmin(1.0f, std::round(p_StickX(0, 0) * kStickSteps) / kStickSteps));
+    in.stickY = std::fmax(-1.0f, std::fmin(1.0f, std::round(p_StickY(0, 0) * kStickSteps) / kStickSteps));
     // Inside the dead zone the stick steers nothing, so its noise there is not worth keeping.
     if (std::fabs(in.stickX) <= kStickDeadZone && std::fabs(in.stickY) <= kStickDeadZone) in.stickX = in.stickY = 0;
     // A pointer that is up steers nothing either; its last place is kept instead of its travels.

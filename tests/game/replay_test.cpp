@@ -228,8 +228,8 @@ TEST(ReplayCoding, StepsComeBackAsTheyWentIn) {
     for (int i = 0; i < 3000; ++i) {
         PlayInput in;
         in.bits = (i / 40) % 3 == 0 ? PlayInput::kFire | PlayInput::kLeft : 0;
-        in.stickX = (i / 100) % 2 ? 0.37f : -1.0f;
-        in.stickY = i % 7 == 0 ? 0.5f : -0.0f;
+        in.stickX = (i / 100) % 2 ? 12.0f / kStickSteps : -1.0f;
+        in.stickY = i % 7 == 0 ? 0.5f : -3.0f / kStickSteps;
         in.pointerX = 100 + (i / 3) % 50;
         in.pointerY = -20 + i % 11;
         in.viewW = i < 1500 ? 640.0f : 853.3333f;
