@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -48,9 +49,13 @@ std::vector<unsigned char> recorded_file(c_MyApp* app) {
     return bytes;
 }
 
+// The files go to a scratch folder of the test program's, removed when the program ends.
 std::string write_file(const std::vector<unsigned char>& bytes, const std::string& name) {
-    static const std::string folder = make_scratch_folder("tolvane-replays");
-    const std::string path = folder + "/" + name;
+    static const struct Scratch {
+        std::string path = make_scratch_folder("tolvane-replays");
+        ~Scratch() { std::filesystem::remove_all(path); }
+    } folder;
+    const std::string path = folder.path + "/" + name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
     return path;
@@ -219,6 +224,48 @@ TEST_F(Replays, TheReaderRefusesBadFilesWithOneLineAndKeepsTheReplayItHas) {
         replay.Write(&kept);
         EXPECT_EQ(kept, good) << c.what << ": the replay read before is whole";
     }
+}
+
+TEST_F(Replays, ATopTenGameKeepsItsRunAndTheRunsBelowMoveDownOneRank) {
+    c_MyApp* app = host->app;
+    const int top = kScoreTableSize;  // Normal's table
+    app->m_scores[top] = 1000000000;
+    for (int rank = 2; rank <= kScoreTableSize; ++rank) {
+        app->m_scores[top + rank - 1] = 11 - rank;
+        host->files["replay-2-" + std::string(rank < 10 ? "0" : "") + std::to_string(rank) + ".tolvane"] = {
+            static_cast<unsigned char>(rank)};
+    }
+    play_to_end(*host, 2, 31337, -1, [] {});
+    const int score = app->m_replay.Score();
+    ASSERT_GT(score, 9);
+    EXPECT_EQ(app->m_scores[top + 1], score);
+    EXPECT_EQ(host->files.count("replay-2-01.tolvane"), 0u);
+    const std::vector<unsigned char>& kept = host->files["replay-2-02.tolvane"];
+    Replay replay;
+    ASSERT_EQ(replay.Read(kept.data(), kept.size()), nullptr);
+    EXPECT_EQ(replay.Score(), score);
+    for (int rank = 3; rank <= kScoreTableSize; ++rank) {
+        const std::string name = "replay-2-" + std::string(rank < 10 ? "0" : "") + std::to_string(rank) + ".tolvane";
+        EXPECT_EQ(host->files[name], std::vector<unsigned char>{static_cast<unsigned char>(rank - 1)}) << name;
+    }
+}
+
+TEST_F(Replays, AttractModePlaysTheBestKeptRunAndTheMenuMarksIt) {
+    c_MyApp* app = host->app;
+    play_to_end(*host, 2, 2024, -1, [] {});
+    ASSERT_GT(app->m_scores[kScoreTableSize], 0) << "the game is Normal's best";
+    ASSERT_EQ(host->files.count("replay-2-01.tolvane"), 1u);
+    app->m_menuRow = 1;
+    host->Frames(60);  // the menu has slid in
+    EXPECT_EQ(app->m_kept[1] & (1 << 1), 1 << 1) << "the panel marks the best score";
+    EXPECT_EQ(app->m_kept[1] & ~(1 << 1), 0);
+    host->Frames(30 * 60);
+    EXPECT_EQ(app->m_demo, 2);
+    EXPECT_EQ(app->m_replayMode, c_MyApp::kReplayPlaying);
+    EXPECT_EQ(app->m_replayRank, 1);
+    host->Frames(200);
+    EXPECT_EQ(app->m_gameState, kStatePlay);
+    EXPECT_EQ(app->m_autoplay, 0) << "the run's own input plays";
 }
 
 TEST(ReplayCoding, StepsComeBackAsTheyWentIn) {
