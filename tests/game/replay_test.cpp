@@ -142,6 +142,21 @@ TEST_F(Replays, EveryRecordedGameReplaysExactlyFromItsFileInAFreshProgram) {
     EXPECT_LT(perMinute.back() * 10, 32 * 1024);
 }
 
+// Recorded by the Linux build (one with pauses, the options, a resize and a lost focus in it):
+// every build plays them to their end with each level's sum equal, so replays travel.
+TEST_F(Replays, RunsRecordedOnLinuxReplayExactlyInThisBuild) {
+    struct RecordedRun {
+        const char* file;
+        int levels;
+    };
+    for (const RecordedRun& run : {RecordedRun{"normal-linux.tolvane", 4}, RecordedRun{"hard-linux.tolvane", 1}}) {
+        const Watched watched = watch_in_fresh_program(*host, std::string(TOLVANE_RECORDED_REPLAYS) + "/" + run.file);
+        EXPECT_TRUE(watched.read) << run.file;
+        EXPECT_FALSE(watched.drifted) << run.file;
+        EXPECT_EQ(watched.levelsEqual, run.levels) << run.file;
+    }
+}
+
 TEST_F(Replays, PausesOptionsAResizeAndALostFocusDoNotChangeTheReplay) {
     c_MyApp* app = host->app;
     play_to_end(*host, 2, 4242, 3000, [&] {
