@@ -34,7 +34,9 @@ int32_t unzigzag(uint32_t value) { return static_cast<int32_t>(value >> 1) ^ -st
 
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-uint32_t crc32(const unsigned char* bytes, size_t count) {
+}  // namespace
+
+uint32_t replay_file_checksum(const unsigned char* bytes, size_t count) {
     static const auto table = [] {
         struct Table {
             uint32_t entries[256];
@@ -50,6 +52,8 @@ uint32_t crc32(const unsigned char* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i) c = table.entries[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
+
+namespace {
 
 void put_u16(std::vector<unsigned char>& out, uint32_t v) {
     out.push_back(static_cast<unsigned char>(v));
@@ -271,7 +275,7 @@ void Replay::Write(std::vector<unsigned char>* file) const {
         put_u32(out, levels_[i].checksum);
     }
     out.insert(out.end(), data_.begin(), data_.begin() + static_cast<std::ptrdiff_t>(length_));
-    put_u32(out, crc32(out.data(), out.size()));
+    put_u32(out, replay_file_checksum(out.data(), out.size()));
 }
 
 const char* Replay::Read(const unsigned char* file, size_t size) {
@@ -294,7 +298,7 @@ const char* Replay::Read(const unsigned char* file, size_t size) {
     const size_t expected = kHeaderBytes + levels * kLevelBytes + length + kChecksumBytes;
     if (size < expected) return "it is cut short";
     if (size > expected) return "it is damaged";
-    if (crc32(file, size - kChecksumBytes) != get_u32(file + size - kChecksumBytes)) {
+    if (replay_file_checksum(file, size - kChecksumBytes) != get_u32(file + size - kChecksumBytes)) {
         return "it is damaged (its checksum does not match)";
     }
     if (difficulty < 1 || difficulty > 3 || levels == 0) return "it is damaged";

@@ -99,5 +99,8 @@ private:
     PlayInput current_;
 };
 
+// The CRC-32 that closes a replay file, over its bytes before it.
+uint32_t replay_file_checksum(const unsigned char* bytes, size_t count);
+
 // A sum over a table's values as stored, so one bit anywhere changes it.
 uint32_t table_checksum(const float* values, int count, uint32_t sum = 2166136261u);

@@ -87,14 +87,10 @@ Watched watch_in_fresh_program(HeadlessGameHost& host, const std::string& path) 
     return watched;
 }
 
-// The file's CRC-32 after a test has changed a byte on purpose, so only the content is wrong.
+// The file's closing checksum made right after a test has changed a byte on purpose, so only
+// the content is wrong.
 void reseal(std::vector<unsigned char>& bytes) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i + 4 < bytes.size(); ++i) {
-        c ^= bytes[i];
-        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    c ^= 0xFFFFFFFFu;
+    const uint32_t c = replay_file_checksum(bytes.data(), bytes.size() - 4);
     for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<unsigned char>(c >> (8 * i));
 }
 
