@@ -713,8 +713,8 @@ public:
     // Starts watching the replay held in m_replay; `rank` (1..10, or 0 for a shared file) names it.
     void StartReplay(int rank);
     void StopReplay(bool drifted);
-    // The finished game's replay kept as the `place` (1..10) of its difficulty's table; the
-    // ranks below move down one, and the tenth's file goes.
+    // The finished game's replay kept as the `place` (1..10) of its difficulty's table (none when
+    // it was not recorded); the ranks below move down one, and the tenth's file goes.
     void KeepReplay(int place);
     // Reads the kept replay of a difficulty's rank into m_replay; false when there is none that
     // matches the table's score there.

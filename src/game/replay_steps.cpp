@@ -148,6 +148,11 @@ void c_MyApp::KeepReplay(int place) {
             kv_app_DeleteFile(kept_replay_name(m_difficulty, rank));
         }
     }
+    // A game that was too long to record still takes its place: the run there now is another's.
+    if (m_replayMode != kReplayRecorded) {
+        kv_app_DeleteFile(kept_replay_name(m_difficulty, place));
+        return;
+    }
     m_replay.Write(&bytes);
     kv_app_SaveFile(kept_replay_name(m_difficulty, place), bytes);
 }

@@ -261,6 +261,22 @@ TEST_F(Replays, ATopTenGameKeepsItsRunAndTheRunsBelowMoveDownOneRank) {
     }
 }
 
+TEST_F(Replays, ATopTenGameWithoutARecordingTakesItsPlaceAndLeavesNoStaleRunThere) {
+    c_MyApp* app = host->app;
+    const int top = kScoreTableSize;
+    app->m_scores[top] = 1000000000;
+    for (int rank = 2; rank <= kScoreTableSize; ++rank) {
+        app->m_scores[top + rank - 1] = 11 - rank;
+        host->files["replay-2-" + std::string(rank < 10 ? "0" : "") + std::to_string(rank) + ".tolvane"] = {
+            static_cast<unsigned char>(rank)};
+    }
+    // As when the game outgrows the buffer: the recording stops and the game goes on.
+    play_to_end(*host, 2, 31337, 100, [&] { app->m_replayMode = c_MyApp::kReplayOff; });
+    EXPECT_EQ(host->files.count("replay-2-02.tolvane"), 0u);
+    EXPECT_EQ(host->files["replay-2-03.tolvane"], std::vector<unsigned char>{2});
+    EXPECT_EQ(host->files["replay-2-10.tolvane"], std::vector<unsigned char>{9});
+}
+
 TEST_F(Replays, AttractModePlaysTheBestKeptRunAndTheMenuMarksIt) {
     c_MyApp* app = host->app;
     play_to_end(*host, 2, 2024, -1, [] {});
