@@ -50,6 +50,13 @@ String kv_app_LoadState() { return kv_app__game->LoadState(); }
 
 // The host's result reaches the app, so a failed save can be told apart from a written one.
 int kv_app_SaveState(String state) { return kv_app__game->SaveState(state); }
+int kv_app_SaveFile(const std::string& name, const std::vector<unsigned char>& bytes) {
+    return kv_app__game->SaveUserFile(name, bytes);
+}
+bool kv_app_LoadFile(const std::string& name, std::vector<unsigned char>* bytes) {
+    return kv_app__game->LoadUserFile(name, bytes);
+}
+bool kv_app_DeleteFile(const std::string& name) { return kv_app__game->DeleteUserFile(name); }
 
 void kv_app_EndApp() { kvError(String()); }
 

@@ -75,6 +75,10 @@ int kv_app_DeviceWidth();
 int kv_app_DeviceHeight();
 String kv_app_LoadState();
 int kv_app_SaveState(String state);
+// The game's own files beside the saved state, by name (see KvGame::SaveUserFile).
+int kv_app_SaveFile(const std::string& name, const std::vector<unsigned char>& bytes);
+bool kv_app_LoadFile(const std::string& name, std::vector<unsigned char>* bytes);
+bool kv_app_DeleteFile(const std::string& name);
 [[noreturn]] void kv_app_EndApp();
 int kv_app_ValidateDeviceWindow(bool notifyApp);
 int kv_app_EnumDisplayModes();

@@ -13,6 +13,7 @@
 #include "runtime/array.h"
 #include "runtime/string.h"
 #include "game/fixed_text.h"
+#include "game/replay.h"
 
 // Game states.
 enum GameState {
@@ -225,6 +226,7 @@ constexpr int kVarLastRow = 24;
 constexpr int kVarCooldown = 31;  // soldier k's fire cooldown at 30 + k
 constexpr int kVarsPerGame = 500;  // entries 0..499 are cleared when a game starts
 constexpr int kMaxSoldiers = 4;
+constexpr float kStickDeadZone = 0.2f;  // a stick nearer the centre on both axes steers nothing
 constexpr int kTrailSpacing = 12;  // soldier k (1..4) stands on trail point 12 (k - 1)
 constexpr int kHitsPerSoldier = 5;  // the damage counter below -4 costs a soldier
 constexpr int kGameOverDelay = 120;  // frames without soldiers before the panel starts
@@ -696,6 +698,41 @@ public:
     int m_autoSeen[kAutoCells] = {};
     int m_autoSteps[kAutoCells] = {};
     int m_autoQueue[kAutoCells] = {};
+
+    // Replays. Every game records the input its play code reads, step by step; a replay feeds
+    // that input back in place of the player's. A play step is an update of play that is not
+    // paused: the steps, not the updates, are what a replay counts.
+    enum ReplayMode { kReplayOff = 0, kReplayRecording = 1, kReplayRecorded = 2, kReplayPlaying = 3 };
+    void TakePlayInput();
+    void BeginPlayStep();
+    void EndPlayStep();
+    void AfterPlayUpdate();
+    int32_t LevelSeed();
+    void ReplayLevelEnd();
+    uint32_t TablesChecksum() const;
+    // Starts watching the replay held in m_replay; `rank` (1..10, or 0 for a shared file) names it.
+    void StartReplay(int rank);
+    void StopReplay(bool drifted);
+    // The finished game's replay kept as the `place` (1..10) of its difficulty's table (none when
+    // it was not recorded); the ranks below move down one, and the tenth's file goes.
+    void KeepReplay(int place);
+    // Reads the kept replay of a difficulty's rank into m_replay; false when there is none that
+    // matches the table's score there.
+    bool LoadKeptReplay(int difficulty, int rank);
+    int TappedKeptReplay();
+    int m_kept[3] = {};    // per difficulty, bit r: rank r's run is kept and matches the table
+    int m_keptKnown = 0;   // 0: the marks are read again from the files at the next menu frame
+    // The screen the play logic sees (enemies fire only on it): the window's, or the recorded one.
+    float PlayViewW() const;
+    float PlayViewH() const;
+    Replay m_replay;
+    PlayInput m_playInput;
+    int m_replayMode = kReplayOff;
+    uint32_t m_playSteps = 0;
+    int m_replayLevel = 0;  // playback: the level record the game is in
+    int m_replayRank = 0;
+    int m_quitSeen = 0;  // recording: the pause menu's quit has gone into the record
+    int m_replayDrift = 0;  // playback: the game left its recording; it stops at the step's end
 
     // Statistics call-home.
     String m_netStatus;

@@ -256,12 +256,19 @@ void c_MyApp::AttractUpdate() {
     }
     if (++m_idleFrames < kIdleFramesToDemo) return;
     m_idleFrames = 0;
+    // The best run kept for the chosen difficulty is the better demo; without one the
+    // autoplayer plays.
+    if (LoadKeptReplay(m_difficulty, 1)) {
+        StartReplay(1);
+        return;
+    }
     m_demo = 1;
     m_autoplay = 1;
     m_gameState = kStateStartGame;
 }
 
 void c_MyApp::EndDemo() {
+    if (m_replayMode == kReplayPlaying) m_replayMode = kReplayOff;
     m_demo = 0;
     m_autoplay = 0;
     m_idleFrames = 0;
@@ -275,12 +282,21 @@ void c_MyApp::EndDemo() {
     m_gameState = kStateMenu;
 }
 
+// The demo's line blinks; a replay's says whose run it is and stays.
 void c_MyApp::DemoBanner() {
-    if (m_demo == 0 || (kv_app_Millisecs() / kBlinkMs) % 2 != 0) return;
-    static const String kLine("DEMO - PRESS ANY KEY TO PLAY");
+    if (m_demo == 0 || (m_replayMode != kReplayPlaying && (kv_app_Millisecs() / kBlinkMs) % 2 != 0)) return;
+    FixedText line;
+    if (m_replayMode == kReplayPlaying) {
+        static constexpr const char* kDifficulties[] = {"Easy", "Normal", "Hard"};
+        line.Append("REPLAY ").Append(kDifficulties[(m_difficulty + 2) % 3]);
+        if (m_replayRank > 0) line.Append(" ").AppendOrdinal(m_replayRank);
+        line.Append(" ").AppendNumber(m_replay.Score());
+    } else {
+        line.Append("DEMO - PRESS ANY KEY TO PLAY");
+    }
     p_ResetDraw();
     p_SetCol(255, 255, 255, 1);
     p_SetSize(2);
-    p_Text(kv_Tol_jscrw * 0.5f, kv_Tol_jscrh - 40, kLine, 1, 1, 0);
+    p_Text(kv_Tol_jscrw * 0.5f, kv_Tol_jscrh - 40, line, 1, 1, 0);
     p_ResetDraw();
 }

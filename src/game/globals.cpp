@@ -23,6 +23,8 @@ Array<String> kv_Tol_MenuSet;
 Array<String> kv_Tol_CreditText;
 
 const char* const kv_Tol_CallHomeUrl = TOLVANE_CALL_HOME_URL;
+const char* const kv_Tol_Version = TOLVANE_VERSION;
+std::vector<unsigned char> kv_Tol_StartReplay;
 
 namespace {
 

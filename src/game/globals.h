@@ -2,6 +2,8 @@
 // (their start values come from the build configuration), and the menu and credit texts.
 #pragma once
 
+#include <vector>
+
 #include "runtime/array.h"
 #include "runtime/string.h"
 
@@ -25,6 +27,10 @@ extern Array<String> kv_Tol_CreditText;
 
 // The statistics endpoint (configuration, not a game value).
 extern const char* const kv_Tol_CallHomeUrl;
+// A replay given on the command line, watched once the game has loaded.
+extern std::vector<unsigned char> kv_Tol_StartReplay;
+// The build's version, which every replay records.
+extern const char* const kv_Tol_Version;
 
 // Gives every global its start value; part of the program's start-up.
 void kv_Tol_InitGlobals();

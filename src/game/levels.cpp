@@ -73,8 +73,9 @@ int farthest_free_cell(Array<float>& grid) {
 }  // namespace
 
 int c_MyApp::p_GetLevelA() {
+    if (m_vars[kVarLevel] > 0) ReplayLevelEnd();
     m_vars[kVarLevel] += 1;
-    p_SeedRnd(kv_app_Millisecs());
+    p_SeedRnd(LevelSeed());
     m_introTimer = 1;
     m_vars[kVarSoldiers] = 4;
     m_vars[kVarFlagsCarried] = 0;
@@ -194,8 +195,8 @@ int c_MyApp::p_GetLevD() {
     }
     m_vars[kVarPlayerX] = kStartX;
     m_vars[kVarPlayerY] = kStartY;
-    m_camX = m_camTargetX = kStartX - kv_Tol_jscrw * 0.5f;
-    m_camY = m_camTargetY = kStartY - kv_Tol_jscrh * 0.5f;
+    m_camX = m_camTargetX = kStartX - PlayViewW() * 0.5f;
+    m_camY = m_camTargetY = kStartY - PlayViewH() * 0.5f;
     for (int i = 0; i < kTrailLength; ++i) {
         m_vars[kVarTrailX + i] = kStartX - i;
         m_vars[kVarTrailY + i] = kStartY;

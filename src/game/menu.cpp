@@ -188,9 +188,13 @@ int c_MyApp::p_Menu() {
     p_DrawImg(kImgIcons, playX, playY, kIconPlay);
     if (tapReady() && pointerInPanel) {
         m_pointerTaken = 1;
+        const int kept = TappedKeptReplay();
         if (p_MouseIn_Centered(playX, playY, 128 * u, 128 * u)) {
             m_menuFocus = kFocusWheel;
             MenuSelect();
+        } else if (kept > 0 && LoadKeptReplay(m_difficulty, kept)) {
+            p_PlaySFX(kSfxSelect, 1, 1, 0);
+            StartReplay(kept);
         } else if (m_menuFocus != kFocusPanel) {
             m_menuFocus = kFocusPanel;
             p_PlaySFX(kSfxMove, 1, 1, 0);
@@ -252,6 +256,19 @@ int c_MyApp::p_Menu() {
     return 0;
 }
 
+// The rank (1..10) of the kept run whose top-table row the pointer taps, or 0.
+int c_MyApp::TappedKeptReplay() {
+    if (m_difficulty < 1 || m_difficulty > 3) return 0;
+    const float u = menu_scale();
+    const float size = kScoreTextSize * u;
+    const float x = kv_Tol_jscrw - kPanelBase - 4.0f * m_menuIntro + 20;
+    const float lineH = m_imageInfo[3 * m_font + 1] * size;
+    for (int rank = 1; rank <= kScoreTableSize; ++rank) {
+        if ((m_kept[m_difficulty - 1] & (1 << rank)) && p_MouseIn(x - 12 * u, 60 * u + rank * lineH, kPanelBase, lineH)) return rank;
+    }
+    return 0;
+}
+
 void c_MyApp::MenuScores() {
     // The whole tables always show: the menu's scale shrinks their text on short screens
     // instead of cutting rows.
@@ -276,6 +293,21 @@ void c_MyApp::MenuScores() {
     p_SetSize(size);
     p_SetCol(255, 200, 100, 1);
     p_Text(x, 60 * u, top, 0, 0, 0);
+    // A score whose run is kept has a mark before it; tapping its row plays the run.
+    if (m_keptKnown == 0) {
+        for (int d = 1; d <= 3; ++d) {
+            m_kept[d - 1] = 0;
+            for (int rank = 1; rank <= kScoreTableSize; ++rank) {
+                if (m_scores[kScoreTableSize * (d - 1) + rank - 1] > 0 && LoadKeptReplay(d, rank)) m_kept[d - 1] |= 1 << rank;
+            }
+        }
+        m_keptKnown = 1;
+    }
+    p_SetCol(100, 255, 100, 1);
+    for (int rank = 1; rank <= kScoreTableSize; ++rank) {
+        const float lineH = m_imageInfo[3 * m_font + 1] * size;
+        if (m_kept[m_difficulty - 1] & (1 << rank)) p_Oval(x - 6 * u, 60 * u + (rank + 0.5f) * lineH, 3 * u, 3 * u);
+    }
     p_SetCol(200, 255, 100, 1);
     p_Text(x, kv_Tol_jscrh * 0.5f + 20 * u, last, 0, 0, 0);
 }

@@ -114,7 +114,7 @@ bool c_MyApp::MoveEnemy(float* enemy) {
     bool fired = false;
     enemy[kObjFireTimer] += kv_random_Rnd() * 1.3f + 0.7f;
     if (enemy[kObjFireTimer] > 20 && kv_random_Rnd() * 30 < 2 && sx > kOnScreenMargin &&
-        sx < kv_Tol_jscrw - kOnScreenMargin && sy > kOnScreenMargin && sy < kv_Tol_jscrh - kOnScreenMargin &&
+        sx < PlayViewW() - kOnScreenMargin && sy > kOnScreenMargin && sy < PlayViewH() - kOnScreenMargin &&
         m_vars[kVarCompleteTimer] == 0) {
         const int at = p_FreeBul(kSlotsInUse - 1);
         m_lastSlot = at;

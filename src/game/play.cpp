@@ -77,7 +77,17 @@ int c_MyApp::p_LoadGame() {
     m_gameOverAnim = 0;
     m_quitGame = 0;
     m_camX = m_camY = m_camTargetX = m_camTargetY = 0;
+    // The steering of the last game is no part of this one, or its replay would start otherwise.
+    m_keyVelX = m_keyVelY = 0;
+    m_stickAnchorX = -1;
+    m_playInput = PlayInput();
+    m_playSteps = 0;
+    m_quitSeen = 0;
     m_maxObjects = 100;
+    if (m_replayMode != kReplayPlaying) {
+        m_replayMode = m_demo == 0 ? kReplayRecording : kReplayOff;
+        m_replay.Begin(m_difficulty, kv_Tol_Version);
+    }
     p_GetLevelA();
     return 0;
 }
@@ -90,8 +100,8 @@ int c_MyApp::p_Game() {
     p_AnalogueControl();
 
     p_ResetDraw();
-    m_camTargetX = m_vars[kVarPlayerX] - kv_Tol_jscrw * 0.5f;
-    m_camTargetY = m_vars[kVarPlayerY] - kv_Tol_jscrh * 0.5f;
+    m_camTargetX = m_vars[kVarPlayerX] - PlayViewW() * 0.5f;
+    m_camTargetY = m_vars[kVarPlayerY] - PlayViewH() * 0.5f;
     const int c = cell_column(m_vars[kVarPlayerX]), r = cell_row(m_vars[kVarPlayerY]);
     if (c >= 0 && c < kGridSide && r >= 0 && r < kGridSide) {
         BuildDistanceField(c, r, kPlayFloodPasses);
@@ -204,7 +214,7 @@ int c_MyApp::DrawCell(int c, int r) {
 void c_MyApp::FireColumn() {
     for (int k = 1; k <= kMaxSoldiers; ++k) m_vars[kVarCooldown + k - 1] -= kv_random_Rnd() * 0.5f + 0.5f;
     const float soldiers = m_vars[kVarSoldiers];
-    if (!p_PlayKey(kActFire1, 1, 0) || soldiers <= 0) return;
+    if (!m_playInput.Held(PlayInput::kFire) || soldiers <= 0) return;
     bool fired = false;
     for (int k = 1; k <= kMaxSoldiers; ++k) {
         float& cooldown = m_vars[kVarCooldown + k - 1];

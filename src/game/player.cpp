@@ -13,7 +13,6 @@ constexpr float kPointerRange = 72;  // pixels of drag for full deflection
 constexpr float kPointerDeadZone = 0.1f;
 constexpr int kAnchorLeash = 64;  // the anchor follows a pointer dragged farther than this
 constexpr int kAnchorStep = 4;
-constexpr float kStickDeadZone = 0.2f;
 constexpr float kKeyRamp = 0.15f;  // full speed after 7 frames of holding
 constexpr float kKeyBrake = 0.2f;  // standing within 5 frames of letting go
 
@@ -53,32 +52,33 @@ int c_MyApp::p_ResetPlayers() {
 
 int c_MyApp::p_AnalogueControl() {
     m_moveX = m_moveY = 0;
-    if (m_pointerDown > 0) {
+    TakePlayInput();
+    const PlayInput& in = m_playInput;
+    if (in.Held(PlayInput::kPointer)) {
         if (m_stickAnchorX == -1) {
-            m_stickAnchorX = m_pointerX;
-            m_stickAnchorY = m_pointerY;
+            m_stickAnchorX = in.pointerX;
+            m_stickAnchorY = in.pointerY;
         } else {
-            m_moveX = (m_pointerX - m_stickAnchorX) / kPointerRange;
-            m_moveY = (m_pointerY - m_stickAnchorY) / kPointerRange;
+            m_moveX = (in.pointerX - m_stickAnchorX) / kPointerRange;
+            m_moveY = (in.pointerY - m_stickAnchorY) / kPointerRange;
             if (std::fabs(m_moveX) < kPointerDeadZone && std::fabs(m_moveY) < kPointerDeadZone) m_moveX = m_moveY = 0;
-            m_stickAnchorX = follow(m_stickAnchorX, m_pointerX);
-            m_stickAnchorY = follow(m_stickAnchorY, m_pointerY);
+            m_stickAnchorX = follow(m_stickAnchorX, in.pointerX);
+            m_stickAnchorY = follow(m_stickAnchorY, in.pointerY);
         }
         p_SetCol(0, 100, 250, 0.25f);
         p_Oval(static_cast<float>(m_stickAnchorX), static_cast<float>(m_stickAnchorY), 12, 12);
-        p_Oval(static_cast<float>(m_pointerX), static_cast<float>(m_pointerY), 8, 8);
+        p_Oval(static_cast<float>(in.pointerX), static_cast<float>(in.pointerY), 8, 8);
     } else {
         m_stickAnchorX = -1;
     }
 
-    const float stickX = p_StickX(0, 0), stickY = p_StickY(0, 0);
-    if (std::fabs(stickX) > kStickDeadZone || std::fabs(stickY) > kStickDeadZone) {
-        m_moveX = stickX;
-        m_moveY = stickY;
+    if (std::fabs(in.stickX) > kStickDeadZone || std::fabs(in.stickY) > kStickDeadZone) {
+        m_moveX = in.stickX;
+        m_moveY = in.stickY;
     }
 
-    key_axis(p_PlayKey(kActUp, 0, 0) != 0, p_PlayKey(kActDown, 0, 0) != 0, m_keyVelY, m_moveY);
-    key_axis(p_PlayKey(kActLeft, 0, 0) != 0, p_PlayKey(kActRight, 0, 0) != 0, m_keyVelX, m_moveX);
+    key_axis(in.Held(PlayInput::kUp), in.Held(PlayInput::kDown), m_keyVelY, m_moveY);
+    key_axis(in.Held(PlayInput::kLeft), in.Held(PlayInput::kRight), m_keyVelX, m_moveX);
     m_moveX = clamp_unit(m_moveX);
     m_moveY = clamp_unit(m_moveY);
     m_keyVelX = clamp_unit(m_keyVelX);

@@ -43,6 +43,7 @@ const char* badge_detail(int n) {
 
 int c_MyApp::p_LoadMenu() {
     m_recordedPlace = 0;
+    m_keptKnown = 0;
     if (m_difficulty >= 1 && m_difficulty <= 3) {
         const int top = kScoreTableSize * (m_difficulty - 1);
         const int recent = kRecentBase + top;
@@ -55,6 +56,7 @@ int c_MyApp::p_LoadMenu() {
         for (int j = kScoreTableSize - 1; j > 0; --j) m_scores[recent + j] = m_scores[recent + j - 1];
         m_scores[recent] = m_score;
         ++m_unsavedGames[m_difficulty - 1];
+        if (m_recordedPlace > 0) KeepReplay(m_recordedPlace);
     }
     p_Save();
     return 0;

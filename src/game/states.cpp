@@ -105,6 +105,11 @@ int c_MyApp::p_OnCreate() {
     for (int i = 0; i <= kRecentBase; ++i) m_scores[i] = 0;
     p_Load();
     for (int i = 0; i < kChannelCount; ++i) m_channels[i] = i;
+    // The command line's replay (already checked) plays once the banks have loaded.
+    if (!kv_Tol_StartReplay.empty() && m_replay.Read(kv_Tol_StartReplay.data(), kv_Tol_StartReplay.size()) == nullptr) {
+        StartReplay(0);
+    }
+    kv_Tol_StartReplay.clear();
     return 0;
 }
 
@@ -166,14 +171,17 @@ int c_MyApp::p_OnUpdate() {
             break;
         case kStatePlay:
             if (m_paused == 0) {
+                BeginPlayStep();
                 if (m_introTimer == 0 || m_introTimer > 90) p_Game();
                 if (m_paused == 0 && m_introTimer > 0) RunLevelIntro();
+                EndPlayStep();
             }
             p_InGame();
             if (m_gameOverTimer > 0) {
                 p_GameOver();
                 if (m_gameState == kStateMenu || m_gameState == kStateReturnToMenu) p_GameOver();
             }
+            AfterPlayUpdate();
             break;
         case kStateStartGame:
             p_LoadGame();
@@ -218,9 +226,9 @@ int c_MyApp::p_OnUpdate() {
 
 // F4 and the window's close button end the program at once. A game still running (or just
 // over and not yet entered) is recorded first, as leaving it from the pause menu would, so
-// its score is kept.
+// its score is kept. A demo or a replay being watched is no game of the player's: nothing is kept.
 int c_MyApp::p_OnClose() {
-    if (m_gameState == kStatePlay || m_gameState == kStateReturnToMenu) p_LoadMenu();
+    if (m_demo == 0 && (m_gameState == kStatePlay || m_gameState == kStateReturnToMenu)) p_LoadMenu();
     kvError(String());
 }
 

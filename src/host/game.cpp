@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/files.h"
+#include "platform/atomic_write_file.h"
 #include "platform/files.h"
 #include "platform/free_memory.h"
 #include "runtime/file_loader.h"
@@ -55,6 +56,42 @@ void KvGame::ReportSaveFailure(int result, const std::string& folder, int why) {
     saveFailureReported = true;
     std::fprintf(stderr, "tolvane: the state could not be saved in %s: %s\n",
                  folder.empty() ? "a user data folder (no HOME is set)" : folder.c_str(), std::strerror(why));
+}
+
+std::string KvGame::UserFolder(bool) { return "."; }
+
+int KvGame::SaveUserFile(const std::string& name, const std::vector<unsigned char>& bytes) {
+    const std::string folder = UserFolder(true);
+    int result = -1;
+    int why = errno;
+    if (!folder.empty()) {
+        result = atomic_write_file((folder + "/" + name).c_str(), bytes.data(), bytes.size());
+        why = errno;
+    }
+    if (result != 0 && !userFileFailureReported) {
+        userFileFailureReported = true;
+        std::fprintf(stderr, "tolvane: a replay could not be saved in %s: %s\n",
+                     folder.empty() ? "the user data folder" : folder.c_str(), std::strerror(why));
+    }
+    return result;
+}
+
+bool KvGame::LoadUserFile(const std::string& name, std::vector<unsigned char>* bytes) {
+    const std::string folder = UserFolder(false);
+    bytes->clear();
+    if (folder.empty()) return false;
+    std::FILE* file = open_file((folder + "/" + name).c_str(), "rb");
+    if (!file) return false;
+    unsigned char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes->insert(bytes->end(), chunk, chunk + n);
+    const bool read = std::ferror(file) == 0;
+    std::fclose(file);
+    return read;
+}
+
+bool KvGame::DeleteUserFile(const std::string& name) {
+    const std::string folder = UserFolder(false);
+    return folder.empty() || remove_file((folder + "/" + name).c_str());
 }
 
 String KvGame::LoadState() { return LoadString(from_utf8(working_folder_state_file())); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "runtime/file_loader.h"
 #include "runtime/array.h"
@@ -75,6 +76,11 @@ public:
     virtual void GetDate(Array<int> date);
     virtual int SaveState(String state);
     virtual String LoadState();
+    // Files of the game's own beside the saved state (the kept replays), whole and by name. A save
+    // replaces its file atomically, and the first one of a run that fails says why in one line.
+    virtual int SaveUserFile(const std::string& name, const std::vector<unsigned char>& bytes);
+    virtual bool LoadUserFile(const std::string& name, std::vector<unsigned char>* bytes);
+    virtual bool DeleteUserFile(const std::string& name);
     virtual String LoadString(String path);
     virtual bool PollJoystick(int unit, Array<float> joyx, Array<float> joyy, Array<float> joyz, Array<bool> buttons);
     virtual void OpenUrl(String url);
@@ -127,6 +133,10 @@ protected:
     // The app never sees a save's result, and a full disk or a read-only folder fails every save
     // alike: one line a run says so, naming the folder and why. The old file stays whole.
     void ReportSaveFailure(int result, const std::string& folder, int why);
+    bool userFileFailureReported = false;
+    // The folder of the state and the game's own files, made first when `make` is set; with
+    // `make` an empty result means it could not be made, and errno says why.
+    virtual std::string UserFolder(bool make);
 
 private:
     template <class Call>

@@ -245,6 +245,17 @@ int KvGlfwGame::SaveState(String state) {
     return result;
 }
 
+std::string KvGlfwGame::UserFolder(bool make) {
+    std::string folder = user_data_folder();
+    if (make && !folder.empty()) {
+        if (int made = make_user_data_folder()) {
+            errno = made;
+            return std::string();
+        }
+    }
+    return folder;
+}
+
 // A state that an older version left in the working directory is read while the data folder
 // has none; the next save then writes the data folder, and the old file is never touched.
 String KvGlfwGame::LoadState() {

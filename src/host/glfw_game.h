@@ -42,6 +42,7 @@ public:
     // The state lives in the user's data folder (see user_data_folder).
     int SaveState(String state) override;
     String LoadState() override;
+    std::string UserFolder(bool make) override;
     String PathToFilePath(String path) override;
 
     virtual void SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,

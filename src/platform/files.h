@@ -8,3 +8,5 @@
 std::FILE* open_file(const char* path, const char* mode);
 bool file_exists(const char* path);
 bool file_readable(const char* path);
+// Deletes a file; true when it is gone, also when there was none.
+bool remove_file(const char* path);

@@ -98,4 +98,28 @@ TEST_F(Tree, FindsTheDataOfAnInstalledTree) {
     EXPECT_EQ(outcome.err.find("data is missing"), std::string::npos) << outcome.err;
 }
 
+// A replay that cannot be played is refused with its reason and status 1, before any window.
+TEST_F(Tree, ARefusedReplayEndsWithItsReasonBeforeAnyWindow) {
+    struct RefusedFile {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const RefusedFile files[] = {
+        {"notes.txt", "hello, this is no replay", "it is not a Tolvane replay"},
+        {"cut.tolvane", std::string("TVRP\x01\x00", 6), "it is cut short"},
+    };
+    for (const RefusedFile& f : files) {
+        const fs::path path = root / f.name;
+        std::ofstream(path, std::ios::binary) << f.bytes;
+        Outcome outcome = run_without_display(built_program() + " --replay " + path.string());
+        EXPECT_EQ(outcome.code, 1) << f.name;
+        EXPECT_EQ(outcome.out, "") << f.name << ": it never got as far as the window system";
+        EXPECT_EQ(outcome.err, "tolvane: " + path.string() + " cannot be played: " + f.reason + "\n");
+    }
+    Outcome missing = run_without_display(built_program() + " --replay " + (root / "none.tolvane").string());
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("cannot be played: it cannot be opened"), std::string::npos) << missing.err;
+}
+
 }  // namespace

@@ -51,12 +51,12 @@ protected:
 // The warm-up wins the first level, so each text made once for the process exists; on Easy this
 // game then wins its second level within the frames counted, which hold a level change and the
 // next level's intro.
-TEST_F(Allocations, TwoThousandFramesOfAutoplayedPlayAllocateNothing) {
+TEST_F(Allocations, AutoplayedPlayThroughALevelChangeAllocatesNothing) {
     host->StartAutoplayedGame(1, 101);
     host->Frames(300);
     for (int guard = 0; guard < 5000 && (app->m_vars[kVarLevel] < 2 || app->m_introTimer != 0); ++guard) host->Frame();
     ASSERT_EQ(app->m_vars[kVarLevel], 2);
-    EXPECT_EQ(CountedFrames(2000), 0) << allocating;
+    EXPECT_EQ(CountedFrames(2600), 0) << allocating;
     EXPECT_EQ(app->m_gameState, kStatePlay);
     EXPECT_GE(app->m_vars[kVarLevel], 3);
 }

@@ -226,6 +226,7 @@ protected:
         host->Frame();
         app->m_idleFrames = 0;
         for (int i = 0; i < kRecentBase + 3 * kScoreTableSize; ++i) app->m_scores[i] = 0;
+        host->files.clear();  // no kept run: the autoplayer plays the demo
     }
     void TearDown() override {
         app->m_demo = app->m_autoplay = 0;

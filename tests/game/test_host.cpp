@@ -118,6 +118,7 @@ HeadlessGameHost& HeadlessGameHost::Start(int width, int height) {
 
 c_MyApp* HeadlessGameHost::Restart() {
     savedState = String();
+    files.clear();
     kvInit();
     gc_mark();
     kvMain();

@@ -3,7 +3,9 @@
 // frame by frame with scripted input and look at the draw list, the fields and the tables.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "game/app.h"
 #include "host/game.h"
@@ -41,6 +43,22 @@ public:
     int GetDeviceHeight() override { return height; }
     int SaveState(String state) override;
     String LoadState() override { return savedState; }
+    // The game's own files, kept in memory like the state.
+    std::map<std::string, std::vector<unsigned char>> files;
+    int SaveUserFile(const std::string& name, const std::vector<unsigned char>& bytes) override {
+        files[name] = bytes;
+        return 0;
+    }
+    bool LoadUserFile(const std::string& name, std::vector<unsigned char>* bytes) override {
+        auto found = files.find(name);
+        if (found == files.end()) return false;
+        *bytes = found->second;
+        return true;
+    }
+    bool DeleteUserFile(const std::string& name) override {
+        files.erase(name);
+        return true;
+    }
     String PathToFilePath(String path) override;
     unsigned char* LoadImageData(String path, int* w, int* h, int* depth) override;
     unsigned char* LoadAudioData(String path, int* length, int* channels, int* format, int* hertz) override;

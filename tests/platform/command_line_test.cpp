@@ -30,7 +30,9 @@ struct ArgumentCase {
 
 const ArgumentCase kArguments[] = {
     {{}, -1, "", ""},
-    {{"--help"}, 0, "Usage: tolvane [--help | --version]\n", ""},
+    {{"--help"}, 0, "Usage: tolvane [--help | --version | --replay FILE]\n", ""},
+    {{"--replay", "run.tolvane"}, -1, "", ""},
+    {{"--replay"}, 2, "", "tolvane: unknown argument '--replay'\nUsage: tolvane"},
     {{"--version"}, 0, "tolvane " TOLVANE_VERSION "\n", ""},
     {{"--fullscreen"}, 2, "", "tolvane: unknown argument '--fullscreen'\nUsage: tolvane"},
     {{"-h"}, 2, "", "tolvane: unknown argument '-h'\nUsage: tolvane"},
@@ -65,8 +67,22 @@ TEST(CommandLine, UsageNamesBothOptionsAndWhereTheStateLives) {
     std::string usage = contents(out);
     EXPECT_NE(usage.find("--help"), std::string::npos);
     EXPECT_NE(usage.find("--version"), std::string::npos);
+    EXPECT_NE(usage.find("--replay FILE"), std::string::npos);
     EXPECT_NE(usage.find(kUserDataFolderHint), std::string::npos);
     std::fclose(out);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, NamesTheReplayToWatchOnlyWhenGivenOne) {
+    char name[] = "tolvane", replay[] = "--replay", file[] = "best.tolvane";
+    char* given[] = {name, replay, file, nullptr};
+    char* none[] = {name, nullptr};
+    EXPECT_STREQ(replay_argument(3, given), "best.tolvane");
+    EXPECT_EQ(replay_argument(1, none), nullptr);
+    EXPECT_EQ(replay_argument(2, given), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+// Recording and watching games: the play step's input read once for the play code (or taken
+// from the replay), each level's seed, the tables' sum at every level's end compared with the
+// recording, and the end of a replay, exact or drifted.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/app.h"
+#include "game/globals.h"
+#include "runtime/errors.h"
+
+namespace {
+
+// Beside the state: replay-2-01.tolvane is Normal's best run.
+std::string kept_replay_name(int difficulty, int rank) {
+    return "replay-" + std::to_string(difficulty) + "-" + (rank < 10 ? "0" : "") + std::to_string(rank) + ".tolvane";
+}
+
+}  // namespace
+
+float c_MyApp::PlayViewW() const { return m_replayMode == kReplayPlaying ? m_playInput.viewW : kv_Tol_jscrw; }
+float c_MyApp::PlayViewH() const { return m_replayMode == kReplayPlaying ? m_playInput.viewH : kv_Tol_jscrh; }
+
+// The steering and fire of the first player, as the play code uses them. A replay has set them
+// already for this step.
+void c_MyApp::TakePlayInput() {
+    if (m_replayMode == kReplayPlaying) return;
+    PlayInput& in = m_playInput;
+    in.bits = 0;
+    if (p_PlayKey(kActUp, 0, 0)) in.bits |= PlayInput::kUp;
+    if (p_PlayKey(kActDown, 0, 0)) in.bits |= PlayInput::kDown;
+    if (p_PlayKey(kActLeft, 0, 0)) in.bits |= PlayInput::kLeft;
+    if (p_PlayKey(kActRight, 0, 0)) in.bits |= PlayInput::kRight;
+    if (p_PlayKey(kActFire1, 1, 0)) in.bits |= PlayInput::kFire;
+    // A few dozen speeds a direction are plenty to steer with, and a stick that trembles between
+    // two of them now and then costs a replay little.
+    in.stickX = std::fmax(-1.0f, std::fmin(1.0f, std::round(p_StickX(0, 0) * kStickSteps) / kStickSteps));
+    in.stickY = std::fmax(-1.0f, std::fmin(1.0f, std::round(p_StickY(0, 0) * kStickSteps) / kStickSteps));
+    // Inside the dead zone the stick steers nothing, so its noise there is not worth keeping.
+    if (std::fabs(in.stickX) <= kStickDeadZone && std::fabs(in.stickY) <= kStickDeadZone) in.stickX = in.stickY = 0;
+    // A pointer that is up steers nothing either; its last place is kept instead of its travels.
+    if (m_pointerDown > 0) {
+        in.bits |= PlayInput::kPointer;
+        in.pointerX = m_pointerX;
+        in.pointerY = m_pointerY;
+    }
+}
+
+void c_MyApp::BeginPlayStep() {
+    ++m_playSteps;
+    if (m_replayMode == kReplayPlaying) {
+        m_playInput = m_replay.Next();
+        if (m_playInput.quit) {
+            m_gameOverTimer = 1;
+            m_quitGame = -1;
+        }
+        return;
+    }
+    m_playInput.viewW = kv_Tol_jscrw;
+    m_playInput.viewH = kv_Tol_jscrh;
+    // The pause menu's quit comes between two steps; it is kept with the step after it.
+    m_playInput.quit = m_quitGame == -1 && m_quitSeen == 0;
+    if (m_playInput.quit) m_quitSeen = 1;
+}
+
+void c_MyApp::EndPlayStep() {
+    if (m_replayMode != kReplayRecording || m_replay.Step(m_playInput)) return;
+    m_replayMode = kReplayOff;
+    kvPrint(String("tolvane: this game is too long to keep as a replay; it goes on without one"));
+}
+
+// After each update of play: a recorded game that has ended keeps its last level's record, and
+// a replay stops once its steps are played or its game has ended.
+void c_MyApp::AfterPlayUpdate() {
+    if (m_replayMode == kReplayRecording && m_gameState != kStatePlay) {
+        ReplayLevelEnd();
+        m_replay.Finish(m_score);
+        m_replayMode = kReplayRecorded;
+    } else if (m_replayMode == kReplayPlaying) {
+        if (m_replayDrift == 0 && (m_playSteps >= m_replay.Steps() || m_gameState != kStatePlay)) ReplayLevelEnd();
+        if (m_replayDrift != 0 || m_playSteps >= m_replay.Steps() || m_gameState != kStatePlay) StopReplay(m_replayDrift != 0);
+    }
+}
+
+int32_t c_MyApp::LevelSeed() {
+    if (m_replayMode == kReplayPlaying) {
+        return m_replayLevel < m_replay.LevelCount() ? m_replay.Level(m_replayLevel).seed : 0;
+    }
+    const int32_t seed = kv_app_Millisecs();
+    if (m_replayMode == kReplayRecording && !m_replay.LevelStart(seed)) {
+        m_replayMode = kReplayOff;
+        kvPrint(String("tolvane: this game is too long to keep as a replay; it goes on without one"));
+    }
+    return seed;
+}
+
+uint32_t c_MyApp::TablesChecksum() const {
+    uint32_t sum = table_checksum(&m_grid[0], kGridLength);
+    sum = table_checksum(&m_objects[0], kRecordTableLength, sum);
+    sum = table_checksum(&m_bullets[0], kRecordTableLength, sum);
+    return table_checksum(&m_particles[0], kParticleTableLength, sum);
+}
+
+// A level ends (the next one starts, or the game is over): the recording keeps where, and a
+// replay compares, so a game that has left its recording is stopped rather than shown wrong.
+void c_MyApp::ReplayLevelEnd() {
+    const uint32_t sum = TablesChecksum();
+    if (m_replayMode == kReplayRecording) {
+        m_replay.LevelEnd(m_playSteps, m_score, sum);
+        return;
+    }
+    if (m_replayMode != kReplayPlaying || m_replayDrift != 0) return;
+    const bool known = m_replayLevel < m_replay.LevelCount();
+    if (!known || m_replay.Level(m_replayLevel).endStep != m_playSteps || m_replay.Level(m_replayLevel).score != m_score ||
+        m_replay.Level(m_replayLevel).checksum != sum) {
+        m_replayDrift = 1;
+        kvPrint(String("tolvane: the replay no longer matches its game at level ") + String(m_replayLevel + 1) +
+                String(" (it was recorded by version ") + String(m_replay.Version()) + String("); it stops there"));
+        return;
+    }
+    ++m_replayLevel;
+}
+
+void c_MyApp::StartReplay(int rank) {
+    m_replayMode = kReplayPlaying;
+    m_replay.Rewind();
+    m_replayLevel = 0;
+    m_replayDrift = 0;
+    m_replayRank = rank;
+    m_difficulty = m_replay.Difficulty();
+    m_demo = 2;
+    m_autoplay = 0;
+    m_gameState = kStateStartGame;
+}
+
+void c_MyApp::StopReplay(bool drifted) {
+    m_replayMode = kReplayOff;
+    m_replayDrift = drifted ? 1 : 0;
+    EndDemo();
+}
+
+void c_MyApp::KeepReplay(int place) {
+    std::vector<unsigned char> bytes;
+    for (int rank = kScoreTableSize; rank > place; --rank) {
+        if (kv_app_LoadFile(kept_replay_name(m_difficulty, rank - 1), &bytes)) {
+            kv_app_SaveFile(kept_replay_name(m_difficulty, rank), bytes);
+        } else {
+            kv_app_DeleteFile(kept_replay_name(m_difficulty, rank));
+        }
+    }
+    // A game that was too long to record still takes its place: the run there now is another's.
+    if (m_replayMode != kReplayRecorded) {
+        kv_app_DeleteFile(kept_replay_name(m_difficulty, place));
+        return;
+    }
+    m_replay.Write(&bytes);
+    kv_app_SaveFile(kept_replay_name(m_difficulty, place), bytes);
+}
+
+bool c_MyApp::LoadKeptReplay(int difficulty, int rank) {
+    std::vector<unsigned char> bytes;
+    if (!kv_app_LoadFile(kept_replay_name(difficulty, rank), &bytes)) return false;
+    if (const char* why = m_replay.Read(bytes.data(), bytes.size())) {
+        kvPrint(String("tolvane: the replay ") + String(kept_replay_name(difficulty, rank).c_str()) +
+                String(" cannot be played: ") + String(why));
+        return false;
+    }
+    return m_replay.Difficulty() == difficulty && m_replay.Score() == m_scores[kScoreTableSize * (difficulty - 1) + rank - 1];
+}
