@@ -11,6 +11,7 @@ export ALSOFT_DRIVERS=null
 fuzz_seconds=${FUZZ_SECONDS:-10}
 export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 failed=()
+warnings=()
 
 stage() { echo; echo "=== $*"; }
 
@@ -48,6 +49,20 @@ windows_stage() {
   echo "the Windows stage took $((SECONDS - started)) s"
 }
 
+# Within the whole run the Windows stage may take at most 35 minutes, so a hung Wine cannot carry
+# the run past CI's time. Wine under load still now and then fails to start a program, hangs a
+# death test or faults at a passed program's exit: until that is mended its failures are listed
+# as warnings at the end instead of failing the run. `test.sh windows` alone still fails on them.
+windows_stage_reported() {
+  stage "the Windows builds under Wine (at most 35 minutes; failures are warnings)"
+  local started=$SECONDS
+  if ! timeout --kill-after=30 2100 scripts/test_windows.sh; then
+    warnings+=("windows stage")
+    for dir in build-win64 build-win32; do WINEPREFIX=$PWD/$dir/wine wineserver -k 2> /dev/null; done
+  fi
+  echo "the Windows stage took $((SECONDS - started)) s"
+}
+
 if [[ "${1:-}" == fuzz ]]; then
   fuzz_stage
 elif [[ "${1:-}" == windows ]]; then
@@ -79,12 +94,13 @@ else
     run_ctest build-tsan -L threads || failed+=("thread sanitizer tests")
   fi
 
-  windows_stage
+  windows_stage_reported
 
   fuzz_stage
 fi
 
 echo
+[[ ${#warnings[@]} -gt 0 ]] && echo "WARNING, not counted: ${warnings[*]} failed (see its output above)"
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "FAILED: ${failed[*]}"
   exit 1

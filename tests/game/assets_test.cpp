@@ -3,7 +3,6 @@
 // effects rotate over 24 channels, the sound mode gates effects and music, and "-1" replays the
 // last tune.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,19 +11,8 @@
 #include "audio/sound_api.h"
 #include "game/asset_banks.h"
 #include "runtime/gc.h"
+#include "support/system.h"
 #include "test_host.h"
-
-// The bytes the C heap has handed out and not had back. Under AddressSanitizer its own
-// allocator keeps the count.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-static long live_heap_bytes() { return static_cast<long>(__sanitizer_get_current_allocated_bytes()); }
-#else
-static long live_heap_bytes() {
-    const struct mallinfo2 heap = mallinfo2();
-    return static_cast<long>(heap.uordblks + heap.hblkhd);
-}
-#endif
 
 namespace {
 

@@ -10,3 +10,5 @@ const char* null_device();
 // The exit status a parent process sees when a process exits with `code`: POSIX passes on its
 // low 8 bits (-1 arrives as 255), Windows all 32.
 int exit_status_seen(int code);
+// The bytes the C heap has handed out and not had back.
+long live_heap_bytes();

@@ -3,6 +3,8 @@
 // cannot be set), and the NUL device.
 #include "support/system.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 void set_environment(const char* name, const char* value) {
@@ -12,3 +14,13 @@ void set_environment(const char* name, const char* value) {
 const char* null_device() { return "NUL"; }
 
 int exit_status_seen(int code) { return code; }
+
+// The C runtime's heap walked block by block: the blocks in use.
+long live_heap_bytes() {
+    _HEAPINFO entry{};
+    long used = 0;
+    while (_heapwalk(&entry) == _HEAPOK) {
+        if (entry._useflag == _USEDENTRY) used += static_cast<long>(entry._size);
+    }
+    return used;
+}
