@@ -58,7 +58,7 @@ windows_stage_reported() {
   local started=$SECONDS
   if ! timeout --kill-after=30 2100 scripts/test_windows.sh; then
     warnings+=("windows stage")
-    for dir in build-win64 build-win32; do WINEPREFIX=$PWD/$dir/wine wineserver -k 2> /dev/null; done
+    for dir in build-win64 build-win32; do WINEPREFIX=$PWD/$dir/wine wineserver -k 2> /dev/null || true; done
   fi
   echo "the Windows stage took $((SECONDS - started)) s"
 }

@@ -28,6 +28,7 @@ protected:
     void TearDown() override {
         host->gamepad = nullptr;
         host->ReleaseKeys();
+        input->p_EndUpdate();  // the releases leave hits that would act in the next test
         for (int unit = 0; unit < 4; ++unit) {
             c_JoyState* state = input->joyStates[unit];
             for (int i = 0; i < 2; ++i) state->joyx[i] = state->joyy[i] = state->joyz[i] = 0;
@@ -64,6 +65,10 @@ TEST_F(Controls, KeyboardActionsInNormalAndICadeModes) {
             bool want = mode ? c.icade : c.normal;
             EXPECT_EQ(app->p_PlayKey(c.action, 0, 0), want ? 1 : 0) << "key " << c.key << " action " << c.action << " icade " << mode;
             host->KeyUp(c.key);
+            // A press released before the update still acts in it, and only in it.
+            EXPECT_EQ(app->p_PlayKey(c.action, 0, 0), want ? 1 : 0) << "tapped key " << c.key << " icade " << mode;
+            input->p_EndUpdate();
+            EXPECT_EQ(app->p_PlayKey(c.action, 0, 0), 0) << "key " << c.key << " after the update";
         }
     }
 }
