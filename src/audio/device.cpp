@@ -153,8 +153,10 @@ gxtkAudio::gxtkAudio() {
     alDistanceModel(AL_NONE);
     channels[kAudioMusicChannel].AL_Source();
     music.create_ring();
-    // The quit closes whichever device is the current one, so the first device's step serves all.
-    if (device_owner == 0) kvAddOrderlyExitStep(close_device);
+    // The device is closed at exit, whether the program quits or returns from main: a device left
+    // open when the library unloads faults in its clean-up on some systems. The exit closes
+    // whichever device is the current one, so the first device's handler serves all.
+    if (device_owner == 0) std::atexit(close_device);
     device_owner = process_id();
 }
 
