@@ -720,6 +720,11 @@ public:
     // matches the table's score there.
     bool LoadKeptReplay(int difficulty, int rank);
     int TappedKeptReplay();
+    // The keys' and pads' way to a kept run: with the panel's focus, up and down choose among the
+    // marked rows of the shown table, fire plays the chosen one and back leaves the rows.
+    int NextKeptRow(int from, int step) const;
+    void DrawKeptChoice(float x, float size);
+    int m_keptChoice = 0;  // the chosen marked row's rank (1..10), 0 for none
     int m_kept[3] = {};    // per difficulty, bit r: rank r's run is kept and matches the table
     int m_keptKnown = 0;   // 0: the marks are read again from the files at the next menu frame
     // The screen the play logic sees (enemies fire only on it): the window's, or the recorded one.

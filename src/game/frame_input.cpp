@@ -73,9 +73,10 @@ void c_MyApp::KeyLatchAndBack() {
     }
     if (!anyHeld) m_keyLatch = 0;
     if (m_keyLatch == 0 && p_PlayKeyAll(kActBack, 1) > 0 && m_gameState == kStateMenu &&
-        (m_optionsRequest == 1 || m_optionsOpen == 1 || m_sidePanelOpen == 1)) {
+        (m_optionsRequest == 1 || m_optionsOpen == 1 || m_sidePanelOpen == 1 || m_keptChoice != 0)) {
         m_optionsRequest = 0;
         m_sidePanelOpen = 0;
+        m_keptChoice = 0;
         m_keyLatch = 1;
         m_pointerTaken = 1;
     }

@@ -291,6 +291,7 @@ void c_MyApp::MenuScores() {
     m_drawGroup = kGroupTables;
     p_SetRot(0);
     p_SetSize(size);
+    DrawKeptChoice(x, size);
     p_SetCol(255, 200, 100, 1);
     p_Text(x, 60 * u, top, 0, 0, 0);
     // A score whose run is kept has a mark before it; tapping its row plays the run.
@@ -426,10 +427,17 @@ void c_MyApp::MenuKeys(bool panelsOpen) {
         timer -= 1;
         if (timer < 0) m_keyLatch = 0;
     }
+    // A chosen row lasts while the panel keeps the focus and the row its mark.
+    if (m_menuFocus != kFocusPanel || m_difficulty < 1 || m_difficulty > 3 ||
+        (m_kept[m_difficulty - 1] & (1 << m_keptChoice)) == 0) {
+        m_keptChoice = 0;
+    }
     if (m_keyLatch != 0 || m_pointerTaken != 0 || panelsOpen) return;
 
-    int row = m_menuRow, focus = m_menuFocus;
-    if (up && row > lowest_row() && timer < 1) {
+    int row = m_menuRow, focus = m_menuFocus, choice = m_keptChoice;
+    if (focus == kFocusPanel && (up || down)) {
+        if (timer < 1) choice = NextKeptRow(choice, down ? 1 : -1);
+    } else if (up && row > lowest_row() && timer < 1) {
         --row;
     } else if (down && row < 2) {
         ++row;
@@ -438,17 +446,50 @@ void c_MyApp::MenuKeys(bool panelsOpen) {
     } else if (right && focus < kFocusPanel) {
         ++focus;
     }
-    if (row != m_menuRow || focus != m_menuFocus) {
+    if (row != m_menuRow || focus != m_menuFocus || choice != m_keptChoice) {
         m_menuRow = row;
         m_menuTarget = -kRowStep * row;
         m_menuFocus = focus;
+        m_keptChoice = focus == kFocusPanel ? choice : 0;
         m_keyLatch = m_pointerTaken = 1;
         timer = delay;
         delay = std::fmax(kRepeatFastest, delay - kRepeatShrink);
         p_PlaySFX(kSfxMove, 1, 1, 0);
         return;
     }
-    if (p_PlayKeyAll(kActFire1, 1) || p_PlayKeyAll(kActFire2, 1) || p_PlayKeyAll(kActFire3, 1)) MenuSelect();
+    if (!p_PlayKeyAll(kActFire1, 1) && !p_PlayKeyAll(kActFire2, 1) && !p_PlayKeyAll(kActFire3, 1)) return;
+    if (m_keptChoice == 0) {
+        MenuSelect();
+    } else if (LoadKeptReplay(m_difficulty, m_keptChoice)) {
+        m_keyLatch = m_pointerTaken = 1;
+        p_PlaySFX(kSfxSelect, 1, 1, 0);
+        StartReplay(m_keptChoice);
+    } else {
+        // The run's file has gone since the marks were read: they are read again.
+        m_keptKnown = 0;
+        m_keptChoice = 0;
+    }
+}
+
+// The next marked row of the shown table from `from` in the direction `step`; from none, down
+// starts at the top and up at the bottom. At either end the choice stays.
+int c_MyApp::NextKeptRow(int from, int step) const {
+    const int marks = m_kept[m_difficulty - 1];
+    for (int rank = from == 0 ? (step > 0 ? 1 : kScoreTableSize) : from + step; rank >= 1 && rank <= kScoreTableSize;
+         rank += step) {
+        if (marks & (1 << rank)) return rank;
+    }
+    return from;
+}
+
+// The chosen row lit in the focus colour under its text, over the box a tap on it plays.
+void c_MyApp::DrawKeptChoice(float x, float size) {
+    if (m_keptChoice == 0) return;
+    const float u = menu_scale();
+    const float lineH = m_imageInfo[3 * m_font + 1] * size;
+    const float left = x - 12 * u;
+    p_SetCol(255, 210, 60, 0.35f);
+    p_Rect(left, 60 * u + m_keptChoice * lineH, std::fmin(kPanelBase, kv_Tol_jscrw - left - 2 * u), lineH);
 }
 
 void c_MyApp::MenuSelect() {

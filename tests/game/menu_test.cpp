@@ -1,6 +1,7 @@
 // The main menu driven through the running game: the highscore panel's rows for the screen
 // height, focus and row moves by key, starting a game by key and by pointer, drags that do not
 // click, the credits, the console's extra quit row; and the hit tests behind every button.
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -411,6 +412,106 @@ TEST_F(Menu, WhileTheCreditsShowTheWheelStaysPut) {
     EXPECT_EQ(app->m_menuScroll, scroll);
     EXPECT_EQ(app->m_sidePanelOpen, 1) << "up and down only hurry the credits along";
     Tap(kKeyEnter);
+}
+
+// A run kept for Normal's rank `rank` with that row's score: only its header has to hold for
+// the panel to mark it.
+std::vector<unsigned char> kept_run(int score) {
+    Replay run;
+    run.Begin(2, "test");
+    run.LevelStart(score);
+    run.Step(PlayInput());
+    run.Finish(score);
+    std::vector<unsigned char> bytes;
+    run.Write(&bytes);
+    return bytes;
+}
+
+// The menu's moves as a player makes them with the keyboard or with a pad's d-pad and buttons.
+enum MenuMove { kMoveRight, kMoveDown, kMoveUp, kMoveBack, kMoveFire };
+struct MenuWay {
+    const char* name;
+    bool pad;
+    int keys[5];     // key codes per move
+    int buttons[5];  // gamepad buttons per move
+};
+const MenuWay kMenuWays[] = {
+    {"keyboard", false, {kKeyRight, kKeyDown, kKeyUp, kKeyEscape, kKeyEnter}, {}},
+    {"pad", true, {}, {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, GLFW_GAMEPAD_BUTTON_DPAD_DOWN, GLFW_GAMEPAD_BUTTON_DPAD_UP,
+                 GLFW_GAMEPAD_BUTTON_BACK, GLFW_GAMEPAD_BUTTON_A}},
+};
+
+TEST_F(Menu, KeysAndAPadChooseAMarkedScoreAndPlayItsRun) {
+    const int scores[10] = {900, 800, 700, 600, 500, 400, 0, 0, 0, 0};
+    for (int i = 0; i < 10; ++i) app->m_scores[10 + i] = scores[i];
+    for (int rank : {2, 4, 5}) host->files["replay-2-0" + std::to_string(rank) + ".tolvane"] = kept_run(scores[rank - 1]);
+    app->m_keptKnown = 0;
+    // Each step: the move, then the chosen row and whether the cursor's sound played.
+    struct Step {
+        MenuMove move;
+        int choice;
+        bool sound;
+    };
+    const Step steps[] = {
+        {kMoveRight, 0, true}, {kMoveDown, 2, true}, {kMoveDown, 4, true}, {kMoveDown, 5, true},
+        {kMoveDown, 5, false},  // no marked row below the fifth
+        {kMoveUp, 4, true},    {kMoveBack, 0, false}, {kMoveUp, 5, true},  // from none, up starts at the bottom
+        {kMoveBack, 0, false}, {kMoveDown, 2, true},
+    };
+    for (const MenuWay& way : kMenuWays) {
+        GLFWgamepadstate pad{};
+        pad.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1;
+        if (way.pad) host->gamepad = &pad;
+        auto make = [&](MenuMove move) {
+            if (host->gamepad) {
+                pad.buttons[way.buttons[move]] = GLFW_PRESS;
+                host->Frame();
+                pad.buttons[way.buttons[move]] = GLFW_RELEASE;
+                host->Frame();
+            } else {
+                Tap(way.keys[move]);
+            }
+        };
+        app->m_menuFocus = 1;
+        host->Frame();
+        for (const Step& step : steps) {
+            const int channel = app->m_sfxChannel;
+            make(step.move);
+            ASSERT_EQ(app->m_gameState, kStateMenu) << way.name << ": back leaves the rows, not the game";
+            EXPECT_EQ(app->m_menuFocus, 2) << way.name;
+            EXPECT_EQ(app->m_keptChoice, step.choice) << way.name << " move " << step.move;
+            EXPECT_EQ(app->m_sfxChannel != channel, step.sound) << way.name << " move " << step.move;
+            // The chosen row is lit under its text, across the panel.
+            int lit = 0;
+            for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) {
+                const float* r = &app->m_drawList[k];
+                if (r[kDrawKind] == kDrawRect && r[kDrawInkR] == 255 && r[kDrawInkG] == 210 && r[kDrawInkB] == 60 &&
+                    int(r[kDrawGroup]) == kGroupTables) {
+                    ++lit;
+                    EXPECT_FLOAT_EQ(r[kDrawY], 60 + 15 * step.choice) << way.name;
+                    EXPECT_LE(r[kDrawX] + r[kDrawSizeX], kv_Tol_jscrw) << way.name;
+                }
+            }
+            EXPECT_EQ(lit, step.choice > 0 ? 1 : 0) << way.name << " move " << step.move;
+        }
+        make(kMoveFire);
+        EXPECT_EQ(app->m_replayMode, c_MyApp::kReplayPlaying) << way.name;
+        EXPECT_EQ(app->m_replayRank, 2) << way.name;
+        EXPECT_EQ(app->m_replay.Score(), 800) << way.name << ": the chosen row's run";
+        EXPECT_EQ(app->m_sidePanelOpen, 0) << way.name << ": fire on a chosen row opens no credits";
+        app->StopReplay(false);
+        host->Frames(2);
+        ASSERT_EQ(app->m_gameState, kStateMenu);
+        EXPECT_EQ(app->m_keptChoice, 2) << way.name << ": the row stays chosen for the next run";
+        host->gamepad = nullptr;
+    }
+    // Left takes the focus back to the wheel and lets the row go.
+    Tap(kKeyLeft);
+    EXPECT_EQ(app->m_menuFocus, 1);
+    EXPECT_EQ(app->m_keptChoice, 0);
+    host->files.clear();
+    for (int i = 0; i < 10; ++i) app->m_scores[10 + i] = 0;
+    app->m_keptKnown = 0;
 }
 
 TEST_F(Menu, CogClickOpensTheOptions) {
