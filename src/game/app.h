@@ -644,6 +644,15 @@ public:
     float m_camY = 0;
     float m_camTargetX = 0;
     float m_camTargetY = 0;
+    // The drawn view against the camera: 0 in live play. A replay watched in another window shape
+    // than its recording's keeps the recording's camera, which the play logic reads (enemies fire
+    // only on its screen), and draws the world shifted so the column sits where live play on this
+    // screen would put it; the shift eases as the camera does, so a resize pans as in play.
+    float m_viewShiftX = 0;
+    float m_viewShiftY = 0;
+    void EaseViewShift(float rate);
+    float ScreenX(float worldX) const { return worldX - m_camX - m_viewShiftX; }
+    float ScreenY(float worldY) const { return worldY - m_camY - m_viewShiftY; }
     std::vector<int> m_floodQueue;  // the flood's front, room for every cell of the grid once
 
     // Play.

@@ -83,7 +83,7 @@ int c_MyApp::p_DrawBul() {
             const float r1 = kv_random_Rnd(), r2 = kv_random_Rnd();
             p_SetCol(r2 * 1900 + 100, r1 * 105 + 150, 250);
         }
-        p_Rect(bullet[kBulX] - 3 - m_camX, bullet[kBulY] - m_camY, 6, 2);
+        p_Rect(ScreenX(bullet[kBulX] - 3), ScreenY(bullet[kBulY]), 6, 2);
         p_SetCol(255, 255, 255);
     }
     p_SetSize(1, m_sizeY);

@@ -197,6 +197,7 @@ int c_MyApp::p_GetLevD() {
     m_vars[kVarPlayerY] = kStartY;
     m_camX = m_camTargetX = kStartX - PlayViewW() * 0.5f;
     m_camY = m_camTargetY = kStartY - PlayViewH() * 0.5f;
+    EaseViewShift(1);
     for (int i = 0; i < kTrailLength; ++i) {
         m_vars[kVarTrailX + i] = kStartX - i;
         m_vars[kVarTrailY + i] = kStartY;

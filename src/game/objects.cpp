@@ -162,7 +162,7 @@ int c_MyApp::p_DrawObj(float rowScreenY) {
         const float y = object[kObjY];
         if (kind <= 0 || y <= w - 53 || y >= w + 1) continue;
         const float mirror = object[kObjFacing] < 0 ? -1.0f : 1.0f;
-        const float sx = object[kObjX] - m_camX, sy = y - m_camY;
+        const float sx = ScreenX(object[kObjX]), sy = ScreenY(y);
         if (kind == kKindEnemy) {
             p_SetSize(mirror, 1);
             p_DrawImg(kImgSprites, sx, sy, kFrameEnemy);

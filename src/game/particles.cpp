@@ -49,7 +49,7 @@ int c_MyApp::p_DoParticles(float scale) {
         if (number) {
             FixedText points;
             points.AppendNumber(static_cast<int>(particle[kPartValue]));
-            p_Text(particle[kPartX] - m_camX, particle[kPartY] - m_camY, points, 1, 1, 0);
+            p_Text(ScreenX(particle[kPartX]), ScreenY(particle[kPartY]), points, 1, 1, 0);
         }
         particle[kPartLife] -= 0.01f;
         if (particle[kPartLife] < 0) particle[kPartKind] = 0;

@@ -77,6 +77,7 @@ int c_MyApp::p_LoadGame() {
     m_gameOverAnim = 0;
     m_quitGame = 0;
     m_camX = m_camY = m_camTargetX = m_camTargetY = 0;
+    m_viewShiftX = m_viewShiftY = 0;
     // The steering of the last game is no part of this one, or its replay would start otherwise.
     m_keyVelX = m_keyVelY = 0;
     m_stickAnchorX = -1;
@@ -96,6 +97,7 @@ int c_MyApp::p_Game() {
     p_DoBG(0, 120, 0, -123);
     m_camX -= (m_camX - m_camTargetX) / 12;
     m_camY -= (m_camY - m_camTargetY) / 12;
+    EaseViewShift(1.0f / 12);
     if (m_autoplay != 0) AutoplayUpdate();
     p_AnalogueControl();
 
@@ -161,7 +163,7 @@ int c_MyApp::DrawWorld() {
 // Draws one cell and runs its spawner's clock; returns the cell's value after the frame.
 int c_MyApp::DrawCell(int c, int r) {
     float* cell = &m_grid[cell_index(c, r)];
-    const float x = kCellWidth * c - m_camX, y = kCellHeight * r - m_camY;
+    const float x = ScreenX(static_cast<float>(kCellWidth * c)), y = ScreenY(static_cast<float>(kCellHeight * r));
     int value = static_cast<int>(cell[kCellValue]);
     if (value >= kCellRockFirst && value <= kCellRockLast) {
         p_DrawImg(kImgRocks, x, y, static_cast<float>(value - 1));

@@ -102,7 +102,7 @@ int c_MyApp::p_DrawPlr(float rowScreenY, int k) {
         p_SetSize(m_vars[kVarTrailFacing + p] < 0 ? -1.0f : 1.0f, m_sizeY);
         int frame = m_moved == 1 ? static_cast<int>(std::floor(kv_random_Rnd() * 2.99f)) : 0;
         if (k + 1 <= m_vars[kVarFlagsCarried]) frame += kFrameCarrying;
-        p_DrawImg(kImgPlayer, m_vars[kVarTrailX + p] - m_camX, y - m_camY, static_cast<float>(frame));
+        p_DrawImg(kImgPlayer, ScreenX(m_vars[kVarTrailX + p]), ScreenY(y), static_cast<float>(frame));
     }
     m_vars[kVarPlayerCellX] = m_vars[kVarPlayerX] / kCellWidth;
     m_vars[kVarPlayerCellY] = m_vars[kVarPlayerY] / kCellHeight;

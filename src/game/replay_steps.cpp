@@ -21,6 +21,13 @@ std::string kept_replay_name(int difficulty, int rank) {
 float c_MyApp::PlayViewW() const { return m_replayMode == kReplayPlaying ? m_playInput.viewW : kv_Tol_jscrw; }
 float c_MyApp::PlayViewH() const { return m_replayMode == kReplayPlaying ? m_playInput.viewH : kv_Tol_jscrh; }
 
+// Live play's camera keeps the column in the middle of this screen; the recording's camera does
+// so on the recording's. The drawn view moves by the difference, `rate` of the way per step.
+void c_MyApp::EaseViewShift(float rate) {
+    m_viewShiftX += ((PlayViewW() - kv_Tol_jscrw) * 0.5f - m_viewShiftX) * rate;
+    m_viewShiftY += ((PlayViewH() - kv_Tol_jscrh) * 0.5f - m_viewShiftY) * rate;
+}
+
 // The steering and fire of the first player, as the play code uses them. A replay has set them
 // already for this step.
 void c_MyApp::TakePlayInput() {

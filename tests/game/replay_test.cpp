@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -72,19 +73,29 @@ struct Watched {
     int levelsEqual = 0;  // level records matched: every level's end and the game's end
 };
 
-// A fresh program watches the file to its end.
-Watched watch_in_fresh_program(HeadlessGameHost& host, const std::string& path) {
+// A fresh program, in a window of the host's size, watches the file to its end; `each` looks at
+// every frame.
+template <typename Each>
+Watched watch_in_fresh_program(HeadlessGameHost& host, const std::string& path, Each each) {
     Watched watched;
     c_MyApp* app = host.Restart();
+    host.Render();
     host.FinishLoading();
     const std::vector<unsigned char> bytes = read_file(path);
     watched.read = app->m_replay.Read(bytes.data(), bytes.size()) == nullptr;
     if (!watched.read) return watched;
     app->StartReplay(0);
-    for (int guard = 0; app->m_replayMode == c_MyApp::kReplayPlaying && guard < 4 * kMostFrames; ++guard) host.Frame();
+    for (int guard = 0; app->m_replayMode == c_MyApp::kReplayPlaying && guard < 4 * kMostFrames; ++guard) {
+        host.Frame();
+        each(app);
+    }
     watched.drifted = app->m_replayDrift != 0;
     watched.levelsEqual = app->m_replayLevel;
     return watched;
+}
+
+Watched watch_in_fresh_program(HeadlessGameHost& host, const std::string& path) {
+    return watch_in_fresh_program(host, path, [](c_MyApp*) {});
 }
 
 // The file's closing checksum made right after a test has changed a byte on purpose, so only
@@ -185,6 +196,79 @@ TEST_F(Replays, PausesOptionsAResizeAndALostFocusDoNotChangeTheReplay) {
     EXPECT_TRUE(watched.read);
     EXPECT_FALSE(watched.drifted);
     EXPECT_EQ(watched.levelsEqual, levels);
+}
+
+// Where the column stands against the middle of the view in each frame of play a watched run
+// draws, and in how many of them the leader is drawn right there.
+struct ColumnInView {
+    std::vector<float> x, y;
+    int leaderDrawn = 0;
+    float lastX = 0, lastY = 0;  // where the column stood when the frame began
+};
+
+void look_at_column(const c_MyApp* app, ColumnInView& seen) {
+    const float lastX = seen.lastX, lastY = seen.lastY;
+    seen.lastX = app->m_vars[kVarPlayerX];
+    seen.lastY = app->m_vars[kVarPlayerY];
+    const bool played = app->m_gameState == kStatePlay && (app->m_introTimer == 0 || app->m_introTimer > 90);
+    if (!played || app->m_vars[kVarSoldiers] < 1) return;
+    // The column is drawn before it moves in the frame.
+    const float x = app->ScreenX(lastX), y = app->ScreenY(lastY);
+    seen.x.push_back(x - kv_Tol_jscrw * 0.5f);
+    seen.y.push_back(y - kv_Tol_jscrh * 0.5f);
+    for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) {
+        const float* r = &app->m_drawList[k];
+        if (r[kDrawKind] == float(kImgPlayer) && r[kDrawX] == x && r[kDrawY] == y) {
+            ++seen.leaderDrawn;
+            break;
+        }
+    }
+}
+
+// Live play's camera trails the column by the same amount on every screen, so a run watched in
+// any window shape must show the column where the recording's own screen showed it, measured
+// from the view's middle, while the game underneath replays exactly.
+TEST_F(Replays, AReplayWatchedInAnotherWindowShapeCentresTheColumnAsLivePlayDoes) {
+    struct Shape {
+        int w, h;
+    };
+    const Shape watchedAt[] = {{640, 480}, {1280, 720}, {1920, 1080}, {480, 640}};
+    for (const Shape recordedAt : {Shape{640, 480}, Shape{1280, 720}}) {
+        host->width = recordedAt.w;
+        host->height = recordedAt.h;
+        host->Restart();
+        host->Render();
+        host->FinishLoading();
+        play_to_end(*host, 2, 5150, -1, [] {});
+        const int levels = host->app->m_replay.LevelCount();
+        const std::string path = write_file(recorded_file(host->app), "shape" + std::to_string(recordedAt.w));
+        ColumnInView recorded;
+        host->width = recordedAt.w;
+        host->height = recordedAt.h;
+        const Watched own = watch_in_fresh_program(*host, path, [&](c_MyApp* app) { look_at_column(app, recorded); });
+        ASSERT_TRUE(own.read && !own.drifted && own.levelsEqual == levels);
+        ASSERT_GT(recorded.x.size(), 1000u);
+        for (const Shape shape : watchedAt) {
+            const std::string name = std::to_string(recordedAt.w) + "x" + std::to_string(recordedAt.h) + " watched at " +
+                                     std::to_string(shape.w) + "x" + std::to_string(shape.h);
+            host->width = shape.w;
+            host->height = shape.h;
+            ColumnInView seen;
+            const Watched watched = watch_in_fresh_program(*host, path, [&](c_MyApp* app) { look_at_column(app, seen); });
+            EXPECT_TRUE(watched.read) << name;
+            EXPECT_FALSE(watched.drifted) << name;
+            EXPECT_EQ(watched.levelsEqual, levels) << name;
+            ASSERT_EQ(seen.x.size(), recorded.x.size()) << name;
+            float worst = 0;
+            for (size_t i = 0; i < seen.x.size(); ++i) {
+                worst = std::max({worst, std::fabs(seen.x[i] - recorded.x[i]), std::fabs(seen.y[i] - recorded.y[i])});
+            }
+            EXPECT_LT(worst, 0.05f) << name << ": pixels the column stands away from where live play keeps it";
+            EXPECT_GT(seen.leaderDrawn, static_cast<int>(seen.x.size()) * 9 / 10) << name << ": the leader drawn there";
+        }
+    }
+    host->width = 640;
+    host->height = 480;
 }
 
 TEST_F(Replays, AReplayThatLeavesItsGameStopsAtThatLevel) {
