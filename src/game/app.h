@@ -716,6 +716,7 @@ public:
     void BeginPlayStep();
     void EndPlayStep();
     void AfterPlayUpdate();
+    void FinishRecording();
     int32_t LevelSeed();
     void ReplayLevelEnd();
     uint32_t TablesChecksum() const;

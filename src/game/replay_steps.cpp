@@ -76,13 +76,20 @@ void c_MyApp::EndPlayStep() {
     kvPrint(String("tolvane: this game is too long to keep as a replay; it goes on without one"));
 }
 
-// After each update of play: a recorded game that has ended keeps its last level's record, and
-// a replay stops once its steps are played or its game has ended.
+// A recorded game that has ended keeps its last level's record, made after its last step. A game
+// ended by quitting the program (F4) between two steps replays to that step and stops there.
+void c_MyApp::FinishRecording() {
+    if (m_replayMode != kReplayRecording) return;
+    ReplayLevelEnd();
+    m_replay.Finish(m_score);
+    m_replayMode = kReplayRecorded;
+}
+
+// After each update of play: a game that has ended finishes its recording, and a replay stops
+// once its steps are played or its game has ended.
 void c_MyApp::AfterPlayUpdate() {
     if (m_replayMode == kReplayRecording && m_gameState != kStatePlay) {
-        ReplayLevelEnd();
-        m_replay.Finish(m_score);
-        m_replayMode = kReplayRecorded;
+        FinishRecording();
     } else if (m_replayMode == kReplayPlaying) {
         if (m_replayDrift == 0 && (m_playSteps >= m_replay.Steps() || m_gameState != kStatePlay)) ReplayLevelEnd();
         if (m_replayDrift != 0 || m_playSteps >= m_replay.Steps() || m_gameState != kStatePlay) StopReplay(m_replayDrift != 0);

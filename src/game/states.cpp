@@ -226,9 +226,13 @@ int c_MyApp::p_OnUpdate() {
 
 // F4 and the window's close button end the program at once. A game still running (or just
 // over and not yet entered) is recorded first, as leaving it from the pause menu would, so
-// its score is kept. A demo or a replay being watched is no game of the player's: nothing is kept.
+// its score is kept, with its run when it enters the table. A demo or a replay being watched is
+// no game of the player's: nothing is kept.
 int c_MyApp::p_OnClose() {
-    if (m_demo == 0 && (m_gameState == kStatePlay || m_gameState == kStateReturnToMenu)) p_LoadMenu();
+    if (m_demo == 0 && (m_gameState == kStatePlay || m_gameState == kStateReturnToMenu)) {
+        FinishRecording();
+        p_LoadMenu();
+    }
     kvError(String());
 }
 

@@ -16,6 +16,7 @@
 
 #include "game/globals.h"
 #include "host/keys.h"
+#include "runtime/errors.h"
 #include "support/scratch.h"
 #include "test_host.h"
 
@@ -360,6 +361,48 @@ TEST_F(Replays, ATopTenGameWithoutARecordingTakesItsPlaceAndLeavesNoStaleRunTher
     EXPECT_EQ(host->files["replay-2-03.tolvane"], std::vector<unsigned char>{2});
     EXPECT_EQ(host->files["replay-2-10.tolvane"], std::vector<unsigned char>{9});
 }
+
+// Where a child program that quits leaves the best run kept for Normal, for its parent to watch.
+std::string quit_run_path() { return ::testing::TempDir() + "tolvane-quit-run.tolvane"; }
+
+void write_kept_run() {
+    const auto& files = HeadlessGameHost::Start().files;
+    const auto kept = files.find("replay-2-01.tolvane");
+    if (kept == files.end()) return;
+    std::ofstream(quit_run_path(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(kept->second.data()), static_cast<std::streamsize>(kept->second.size()));
+}
+
+// Quitting the program in the middle of a game enters its score and keeps its run, which plays
+// to the step before the quit and is equal there. The key: F4, or the window's close button.
+class QuitInAGame : public Replays, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuitInAGame, KeepsTheGamesRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::remove(quit_run_path().c_str());
+    EXPECT_EXIT(
+        {
+            kvAddOrderlyExitStep(write_kept_run);
+            host->StartAutoplayedGame(2, 6060);
+            host->Frames(2500);
+            if (host->app->m_gameState != kStatePlay || host->app->m_score <= 0) _exit(4);
+            host->KeyDown(GetParam());
+            host->Frame();
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::vector<unsigned char> bytes = read_file(quit_run_path());
+    std::remove(quit_run_path().c_str());
+    Replay run;
+    ASSERT_EQ(run.Read(bytes.data(), bytes.size()), nullptr) << "the run was kept";
+    EXPECT_GT(run.Score(), 0);
+    EXPECT_GE(run.Steps(), 2400u) << "to the quit";
+    const Watched watched = watch_in_fresh_program(*host, write_file(bytes, "quit"));
+    EXPECT_TRUE(watched.read);
+    EXPECT_FALSE(watched.drifted);
+    EXPECT_EQ(watched.levelsEqual, run.LevelCount()) << "every level equal, the last one at the quit";
+}
+
+INSTANTIATE_TEST_SUITE_P(F4AndTheCloseButton, QuitInAGame, ::testing::Values(kKeyF4, kKeyClose));
 
 TEST_F(Replays, AttractModePlaysTheBestKeptRunAndTheMenuMarksIt) {
     c_MyApp* app = host->app;
