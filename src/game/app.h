@@ -723,9 +723,13 @@ public:
     // Starts watching the replay held in m_replay; `rank` (1..10, or 0 for a shared file) names it.
     void StartReplay(int rank);
     void StopReplay(bool drifted);
-    // The finished game's replay kept as the `place` (1..10) of its difficulty's table (none when
-    // it was not recorded); the ranks below move down one, and the tenth's file goes.
-    void KeepReplay(int place);
+    // After a save: every kept run filed at its score's rank in the tables as saved, which may
+    // hold another copy's games too; the finished game's run where its score stands.
+    void FileKeptRuns();
+    // The top tables the kept runs' files follow: as this copy loaded or last filed them, or as
+    // another copy stored them (it filed them so).
+    int m_filedTop[3 * kScoreTableSize] = {};
+    int m_runToFile = 0;  // 1 from a recorded game's entry into the tables to the save after it
     // Reads the kept replay of a difficulty's rank into m_replay; false when there is none that
     // matches the table's score there.
     bool LoadKeptReplay(int difficulty, int rank);

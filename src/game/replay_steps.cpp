@@ -1,6 +1,7 @@
 // Recording and watching games: the play step's input read once for the play code (or taken
 // from the replay), each level's seed, the tables' sum at every level's end compared with the
 // recording, and the end of a replay, exact or drifted.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -153,22 +154,58 @@ void c_MyApp::StopReplay(bool drifted) {
     EndDemo();
 }
 
-void c_MyApp::KeepReplay(int place) {
-    std::vector<unsigned char> bytes;
-    for (int rank = kScoreTableSize; rank > place; --rank) {
-        if (kv_app_LoadFile(kept_replay_name(m_difficulty, rank - 1), &bytes)) {
-            kv_app_SaveFile(kept_replay_name(m_difficulty, rank), bytes);
-        } else {
-            kv_app_DeleteFile(kept_replay_name(m_difficulty, rank));
+// A run goes with its score: from the rank the files followed to the rank the score has in the
+// saved table (scores entered by both copies sharing the state move others by more than one).
+// Equal scores keep their order, and the finished game's run comes below an equal older score,
+// as its score did. A rank whose score has no run (a game too long to record, a file that could
+// not be read back) has its file deleted, and so does a rank left empty; a file is read or written
+// only where its rank's run changes.
+void c_MyApp::FileKeptRuns() {
+    constexpr int kTheGame = -1;
+    const bool withRun = m_runToFile != 0 && m_replayMode == kReplayRecorded;
+    m_runToFile = 0;
+    bool changed = false;
+    for (int d = 1; d <= 3; ++d) {
+        const int top = kScoreTableSize * (d - 1);
+        int from[kScoreTableSize + 1] = {};  // per rank: the filed rank, kTheGame, or 0 for no run
+        bool taken[kScoreTableSize + 1] = {};
+        bool runLeft = withRun && m_replay.Difficulty() == d;
+        for (int rank = 1; rank <= kScoreTableSize; ++rank) {
+            const int score = m_scores[top + rank - 1];
+            if (score <= 0) continue;
+            for (int q = 1; q <= kScoreTableSize && from[rank] == 0; ++q) {
+                if (!taken[q] && m_filedTop[top + q - 1] == score) {
+                    taken[q] = true;
+                    from[rank] = q;
+                }
+            }
+            if (from[rank] == 0 && runLeft && m_replay.Score() == score) {
+                runLeft = false;
+                from[rank] = kTheGame;
+            }
         }
+        // Every run that moves is read before any file is replaced.
+        std::vector<unsigned char> moved[kScoreTableSize + 1];
+        bool read[kScoreTableSize + 1] = {};
+        for (int rank = 1; rank <= kScoreTableSize; ++rank) {
+            if (from[rank] > 0 && from[rank] != rank) read[rank] = kv_app_LoadFile(kept_replay_name(d, from[rank]), &moved[rank]);
+        }
+        for (int rank = 1; rank <= kScoreTableSize; ++rank) {
+            if (from[rank] == rank) continue;
+            const std::string name = kept_replay_name(d, rank);
+            if (from[rank] == kTheGame) m_replay.Write(&moved[rank]);
+            if (from[rank] == kTheGame || read[rank]) {
+                kv_app_SaveFile(name, moved[rank]);
+            } else if (m_scores[top + rank - 1] > 0 || m_filedTop[top + rank - 1] > 0) {
+                kv_app_DeleteFile(name);
+            } else {
+                continue;  // an empty row then and now: no file was filed there
+            }
+            changed = true;
+        }
+        std::copy(&m_scores[top], &m_scores[top] + kScoreTableSize, &m_filedTop[top]);
     }
-    // A game that was too long to record still takes its place: the run there now is another's.
-    if (m_replayMode != kReplayRecorded) {
-        kv_app_DeleteFile(kept_replay_name(m_difficulty, place));
-        return;
-    }
-    m_replay.Write(&bytes);
-    kv_app_SaveFile(kept_replay_name(m_difficulty, place), bytes);
+    if (changed) m_keptKnown = 0;
 }
 
 bool c_MyApp::LoadKeptReplay(int difficulty, int rank) {

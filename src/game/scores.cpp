@@ -56,7 +56,7 @@ int c_MyApp::p_LoadMenu() {
         for (int j = kScoreTableSize - 1; j > 0; --j) m_scores[recent + j] = m_scores[recent + j - 1];
         m_scores[recent] = m_score;
         ++m_unsavedGames[m_difficulty - 1];
-        if (m_recordedPlace > 0) KeepReplay(m_recordedPlace);
+        m_runToFile = 1;
     }
     p_Save();
     return 0;

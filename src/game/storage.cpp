@@ -175,6 +175,7 @@ void c_MyApp::MergeStoredState() {
     for (int t = 0; t < kTablesRead; ++t) {
         if (!found.tables[t]) continue;
         const int top = kScoreTableSize * t;
+        std::copy(&stored[top], &stored[top] + kScoreTableSize, &m_filedTop[top]);
         const int recent = kRecentBase + top;
         const int unsaved = std::min(m_unsavedGames[t], kScoreTableSize);
         merge_top_table(m_scores, stored, top, recent, unsaved);
@@ -210,10 +211,13 @@ int c_MyApp::p_Save() {
     for (int i = kTotalsFirst; i < kTotalsEnd; ++i) field(m_scores[i]);
     field(totals_checksum(m_scores));
     if (kv_Tol_DebugMode == 1) kvPrint(text);
-    // A failed save leaves the games unsaved, so the next save still puts them in front.
+    // A failed save leaves the games unsaved, so the next save still puts them in front. The kept
+    // runs stay filed as the stored tables are, and the finished game's goes unkept.
     if (kv_app_SaveState(text) == 0) {
         for (int& games : m_unsavedGames) games = 0;
+        FileKeptRuns();
     }
+    m_runToFile = 0;
     return 0;
 }
 
@@ -221,6 +225,7 @@ int c_MyApp::p_Load() {
     String state = kv_app_LoadState();
     if (kv_Tol_DebugMode == 1) kvPrint(state);
     read_state(state, m_settings, m_badgeFlags, m_scores, true);
+    std::copy(&m_scores[0], &m_scores[0] + kTablesRead * kScoreTableSize, m_filedTop);
 
     if (m_settings[kSetPadX] < 64) m_settings[kSetPadX] = 64;
     if (m_settings[kSetPadHeight] < 64) m_settings[kSetPadHeight] = 64;

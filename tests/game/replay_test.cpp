@@ -326,8 +326,9 @@ TEST_F(Replays, ATopTenGameKeepsItsRunAndTheRunsBelowMoveDownOneRank) {
     c_MyApp* app = host->app;
     const int top = kScoreTableSize;  // Normal's table
     app->m_scores[top] = 1000000000;
+    for (int rank = 2; rank <= kScoreTableSize; ++rank) app->m_scores[top + rank - 1] = 11 - rank;
+    app->p_Save();  // the table as stored, with the runs of ranks 2 to 10 beside it
     for (int rank = 2; rank <= kScoreTableSize; ++rank) {
-        app->m_scores[top + rank - 1] = 11 - rank;
         host->files["replay-2-" + std::string(rank < 10 ? "0" : "") + std::to_string(rank) + ".tolvane"] = {
             static_cast<unsigned char>(rank)};
     }
@@ -350,8 +351,9 @@ TEST_F(Replays, ATopTenGameWithoutARecordingTakesItsPlaceAndLeavesNoStaleRunTher
     c_MyApp* app = host->app;
     const int top = kScoreTableSize;
     app->m_scores[top] = 1000000000;
+    for (int rank = 2; rank <= kScoreTableSize; ++rank) app->m_scores[top + rank - 1] = 11 - rank;
+    app->p_Save();  // the table as stored, with the runs of ranks 2 to 10 beside it
     for (int rank = 2; rank <= kScoreTableSize; ++rank) {
-        app->m_scores[top + rank - 1] = 11 - rank;
         host->files["replay-2-" + std::string(rank < 10 ? "0" : "") + std::to_string(rank) + ".tolvane"] = {
             static_cast<unsigned char>(rank)};
     }

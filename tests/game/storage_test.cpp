@@ -2,6 +2,8 @@
 // block failing on its own while the others load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/badges.h"
@@ -184,6 +186,17 @@ protected:
         copy->m_score = score;
         copy->p_LoadMenu();
     }
+    // The same with the game's run recorded: a run of one step whose level seed is its score,
+    // so a kept file tells which game it holds.
+    static void record_with_run(c_MyApp* copy, int difficulty, int score) {
+        copy->m_replay.Begin(difficulty, "test");
+        copy->m_replay.LevelStart(score);
+        copy->m_replay.Step(PlayInput());
+        copy->m_replay.Finish(score);
+        copy->m_replayMode = c_MyApp::kReplayRecorded;
+        record(copy, difficulty, score);
+        copy->m_replayMode = c_MyApp::kReplayOff;
+    }
     std::vector<int> stored_table(int start) {
         c_MyApp* reader = start_copy();
         return std::vector<int>(&reader->m_scores[start], &reader->m_scores[start] + kScoreTableSize);
@@ -208,6 +221,59 @@ TEST_F(TwoCopies, NeitherLosesTheOthersScores) {
     // The copy that saved last shows both copies' games too.
     EXPECT_EQ(second->m_scores[10 + 2], 700);
     EXPECT_EQ(second->m_scores[10 + 1], 800);
+}
+
+// Each copy files the runs of its games by its own view of the table, which the other copy's
+// games have made stale; after each save's merge every kept run must stand at its score's rank.
+TEST_F(TwoCopies, KeptRunsFollowTheMergedRanks) {
+    host->files.clear();
+    for (int score : {900, 850, 600, 400, 300, 200, 150, 100}) record_with_run(app, 2, score);
+    c_MyApp* first = start_copy();
+    c_MyApp* second = start_copy();
+    struct Game {
+        c_MyApp* copy;
+        int difficulty, score;
+        bool recorded;
+    };
+    const Game games[] = {
+        {second, 2, 700, true},
+        {first, 2, 800, true},
+        {second, 2, 500, false},  // too long to record: its row has no run
+        {first, 2, 650, true},    // 150 leaves the table, and its run with it
+        {second, 3, 4000, true},
+        {first, 1, 250, true},
+    };
+    for (const Game& game : games) {
+        if (game.recorded) {
+            record_with_run(game.copy, game.difficulty, game.score);
+        } else {
+            record(game.copy, game.difficulty, game.score);
+        }
+    }
+
+    using Ten = std::vector<int>;
+    ASSERT_EQ(stored_table(10), (Ten{900, 850, 800, 700, 650, 600, 500, 400, 300, 200}));
+    c_MyApp* reader = start_copy();
+    for (int d = 1; d <= 3; ++d) {
+        int runs = 0;
+        for (int rank = 1; rank <= kScoreTableSize; ++rank) {
+            const int score = reader->m_scores[kScoreTableSize * (d - 1) + rank - 1];
+            const std::string name = "replay-" + std::to_string(d) + "-" + (rank < 10 ? "0" : "") + std::to_string(rank) + ".tolvane";
+            const bool kept = host->files.count(name) == 1;
+            runs += kept;
+            EXPECT_EQ(kept, score > 0 && score != 500) << name << " beside the score " << score;
+            if (!kept) continue;
+            Replay run;
+            const std::vector<unsigned char>& bytes = host->files[name];
+            ASSERT_EQ(run.Read(bytes.data(), bytes.size()), nullptr) << name;
+            EXPECT_EQ(run.Level(0).seed, score) << name << ": the run of the game in that row";
+            EXPECT_TRUE(reader->LoadKeptReplay(d, rank)) << name << ": the row is marked and plays its run";
+        }
+        EXPECT_EQ(static_cast<size_t>(runs), std::count_if(host->files.begin(), host->files.end(), [d](const auto& file) {
+                      return file.first.rfind("replay-" + std::to_string(d) + "-", 0) == 0;
+                  })) << "no run is left beside a row it is not the run of, difficulty " << d;
+    }
+    host->files.clear();
 }
 
 TEST_F(TwoCopies, BadgesOfEitherAndTheLargerTotalsSurvive) {
