@@ -298,6 +298,19 @@ TEST_F(Layout, TheMenuAtEachFocusShowsTenRowsInEachTable) {
     }
 }
 
+TEST_F(Layout, AChosenMarkedRowLitOnThePanel) {
+    Check("menu, the tenth row chosen", [&] {
+        ShowMenu(2);
+        app->m_kept[1] = 0x7FE;  // every rank of Normal has its run
+        app->m_keptKnown = 1;
+        app->m_keptChoice = 10;
+        host->Frame();
+        ASSERT_EQ(app->m_keptChoice, 10);
+    });
+    app->m_keptKnown = 0;
+    app->m_keptChoice = 0;
+}
+
 TEST_F(Layout, ABadgeBannerOverTheMenu) {
     Check("menu with a banner", [&] {
         ShowMenu(1);
