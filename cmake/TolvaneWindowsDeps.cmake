@@ -58,11 +58,13 @@ set(tolvane_glfw_source ${tolvane_deps_dir}/src/glfw/glfw-3.3.8)
 tolvane_dep_build(glfw ${tolvane_glfw_source}
   -DBUILD_SHARED_LIBS=OFF -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF)
 
-# Its runtime is linked in statically, so the DLL needs only Windows' own DLLs.
+# Its runtime is linked in statically, so the DLL needs only Windows' own DLLs. The game uses
+# neither the legacy EAX extensions nor the DirectSound backend (WASAPI and WinMM serve every
+# Windows it runs on), and leaving them out saves a good part of the build.
 tolvane_checked_unpack(openal-soft-1.23.1.tar.gz ${tolvane_deps_dir}/src/openal)
 set(tolvane_openal_source ${tolvane_deps_dir}/src/openal/openal-soft-1.23.1)
 tolvane_dep_build(openal ${tolvane_openal_source}
-  -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_NO_CONFIG_UTIL=ON
+  -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_NO_CONFIG_UTIL=ON -DALSOFT_EAX=OFF -DALSOFT_BACKEND_DSOUND=OFF
   -DALSOFT_STATIC_LIBGCC=ON -DALSOFT_STATIC_STDCXX=ON -DALSOFT_STATIC_WINPTHREAD=ON
   -DALSOFT_UPDATE_BUILD_VERSION=OFF -DALSOFT_INSTALL=OFF -DALSOFT_INSTALL_CONFIG=OFF
   -DALSOFT_INSTALL_HRTF_DATA=OFF -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF

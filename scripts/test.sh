@@ -11,7 +11,6 @@ export ALSOFT_DRIVERS=null
 fuzz_seconds=${FUZZ_SECONDS:-10}
 export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 failed=()
-warnings=()
 
 stage() { echo; echo "=== $*"; }
 
@@ -42,22 +41,14 @@ fuzz_stage() {
   done
 }
 
+# The Windows stage may take at most 35 minutes, so a hung Wine fails the run instead of carrying
+# it past CI's time. A test case that fails under Wine is run once more (scripts/test_windows.sh):
+# under load Wine now and then fails to start a program.
 windows_stage() {
   stage "the Windows builds under Wine"
   local started=$SECONDS
-  scripts/test_windows.sh || failed+=("windows")
-  echo "the Windows stage took $((SECONDS - started)) s"
-}
-
-# Within the whole run the Windows stage may take at most 35 minutes, so a hung Wine cannot carry
-# the run past CI's time. Wine under load still now and then fails to start a program, hangs a
-# death test or faults at a passed program's exit: until that is mended its failures are listed
-# as warnings at the end instead of failing the run. `test.sh windows` alone still fails on them.
-windows_stage_reported() {
-  stage "the Windows builds under Wine (at most 35 minutes; failures are warnings)"
-  local started=$SECONDS
   if ! timeout --kill-after=30 2100 scripts/test_windows.sh; then
-    warnings+=("windows stage")
+    failed+=("windows")
     for dir in build-win64 build-win32; do WINEPREFIX=$PWD/$dir/wine wineserver -k 2> /dev/null || true; done
   fi
   echo "the Windows stage took $((SECONDS - started)) s"
@@ -94,13 +85,12 @@ else
     run_ctest build-tsan -L threads || failed+=("thread sanitizer tests")
   fi
 
-  windows_stage_reported
+  windows_stage
 
   fuzz_stage
 fi
 
 echo
-[[ ${#warnings[@]} -gt 0 ]] && echo "WARNING, not counted: ${warnings[*]} failed (see its output above)"
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "FAILED: ${failed[*]}"
   exit 1

@@ -2,7 +2,8 @@
 # The Windows stage of the tests (scripts/test.sh runs it after the Linux build): cross-builds
 # both architectures with their tests and zips, then under Wine on a virtual X server runs the
 # unit and headless game tests of each, compares ten autoplayed seeds of the Linux build and both
-# Windows builds, plays each zip end to end, and lets the call-home build reach a server on
+# Windows builds, watches replays recorded by the Linux build on both Windows builds and the other
+# way round, plays each zip end to end, and lets the call-home build reach a server on
 # 127.0.0.1. Every run starts from fresh Wine prefixes inside the build folders.
 # TOLVANE_LINUX_BUILD names the Linux build folder (build/ when not set).
 set -uo pipefail
@@ -16,7 +17,7 @@ wine_in() { local dir=$1; shift; scripts/wine_run.sh "$PWD/$dir/wine" "$PWD/$dir
 
 step "cross-building both architectures, their tests and zips"
 TARGET=window_shot scripts/build.sh "$linux_build"
-cmake --build "$linux_build" --parallel "$(nproc)" --target game_determinism_run callhome_test data
+cmake --build "$linux_build" --parallel "$(nproc)" --target game_determinism_run game_replay_run callhome_test data
 scripts/windows.sh || { echo "FAILED: the Windows zips"; exit 1; }
 for dir in build-win64 build-win32; do
   cmake --build "$dir" --parallel "$(nproc)" || { echo "FAILED: building $dir"; exit 1; }
@@ -54,6 +55,24 @@ else
   diff "$linux_build/determinism.txt" build-win32/determinism.txt
   failed+=("determinism")
 fi
+
+step "replays: recorded on Linux and watched on win64 and win32, recorded on win64 and watched on Linux"
+# Each watched file must replay to its end with every level's recorded sum equal.
+watch_replays() {  # watch_replays WHO FOLDER COMMAND...
+  local who=$1 folder=$2; shift 2
+  local lines
+  lines=$("$@" watch "$folder" | tr -d '\r' | grep '^watched ')
+  sed "s/^/$who: /" <<< "$lines"
+  [[ $(grep -c ' equal$' <<< "$lines") -eq 6 ]] || failed+=("replays from $folder watched on $who")
+}
+rm -rf "$linux_build/replays-linux" build-win64/replays-win64
+mkdir -p "$linux_build/replays-linux" build-win64/replays-win64
+"$linux_build/tests/game/game_replay_run" record "$linux_build/replays-linux" | grep '^recorded '
+for dir in build-win64 build-win32; do
+  watch_replays "$dir" "$linux_build/replays-linux" wine_in "$dir" "$dir/tests/game/game_replay_run.exe"
+done
+wine_in build-win64 build-win64/tests/game/game_replay_run.exe record build-win64/replays-win64 | tr -d '\r' | grep '^recorded '
+watch_replays linux build-win64/replays-win64 "$linux_build/tests/game/game_replay_run"
 
 for dir in build-win64 build-win32; do
   zip=$(ls build/windows/tolvane-*-win${dir#build-win}.zip)

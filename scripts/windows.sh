@@ -15,6 +15,6 @@ for arch in "${arches[@]}"; do
   folder=build-win64
   [[ $arch == i686 ]] && folder=build-win32
   TARGET=${TARGET-windows_zip} scripts/build.sh "$folder" \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-$arch.cmake \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-$arch.cmake -DCMAKE_BUILD_TYPE=Release \
     -DTOLVANE_HOST_DATA_DIR="$PWD/$linux_build/data" -DTOLVANE_ZIP_DIR="$PWD/build/windows"
 done

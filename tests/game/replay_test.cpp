@@ -1,7 +1,9 @@
 // Replays: the reader refusing damaged, cut, foreign and newer files with its one line; games
 // played by the autoplayer on every difficulty recorded, written to a file and played again
 // from it in a fresh program, equal at every level's end and at the end; a game with pauses,
-// the options, a resize and a lost focus in the middle; and a drifting replay stopped.
+// the options, a resize and a lost focus in the middle; a run watched in other window shapes
+// with its column where live play keeps it; the run of a game ended with F4; a drifting replay
+// stopped; and the kept runs' files, their marks and attract mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,39 +12,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/globals.h"
 #include "host/keys.h"
+#include "replay_support.h"
 #include "runtime/errors.h"
 #include "support/scratch.h"
-#include "test_host.h"
 
 namespace {
-
-constexpr int kMostFrames = 24000;  // a game still running then is left from the pause menu
-constexpr int kLevelsPlayed = 3;    // or once its third level has begun
-
-// Plays one autoplayed game to its end on the running program; `middle` runs once, after
-// `at` frames, for what a player does between the steps.
-template <typename Middle>
-void play_to_end(HeadlessGameHost& host, int difficulty, int seed, int at, Middle middle) {
-    c_MyApp* app = host.app;
-    host.StartAutoplayedGame(difficulty, seed);
-    for (int frames = 1; app->m_gameState == kStatePlay; ++frames) {
-        if (frames == at) middle();
-        const bool long_enough = frames > kMostFrames || static_cast<int>(app->m_vars[kVarLevel]) > kLevelsPlayed;
-        if (long_enough && app->m_gameOverTimer == 0) {
-            app->m_gameOverTimer = 1;  // as the pause menu's leave does
-            app->m_quitGame = -1;
-        }
-        host.Frame();
-    }
-    app->m_autoplay = 0;
-    while (app->m_gameState != kStateMenu) host.Frame();
-}
 
 std::vector<unsigned char> recorded_file(c_MyApp* app) {
     EXPECT_EQ(app->m_replayMode, c_MyApp::kReplayRecorded);
@@ -61,42 +40,6 @@ std::string write_file(const std::vector<unsigned char>& bytes, const std::strin
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
     return path;
-}
-
-std::vector<unsigned char> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Watched {
-    bool read = false;
-    bool drifted = false;
-    int levelsEqual = 0;  // level records matched: every level's end and the game's end
-};
-
-// A fresh program, in a window of the host's size, watches the file to its end; `each` looks at
-// every frame.
-template <typename Each>
-Watched watch_in_fresh_program(HeadlessGameHost& host, const std::string& path, Each each) {
-    Watched watched;
-    c_MyApp* app = host.Restart();
-    host.Render();
-    host.FinishLoading();
-    const std::vector<unsigned char> bytes = read_file(path);
-    watched.read = app->m_replay.Read(bytes.data(), bytes.size()) == nullptr;
-    if (!watched.read) return watched;
-    app->StartReplay(0);
-    for (int guard = 0; app->m_replayMode == c_MyApp::kReplayPlaying && guard < 4 * kMostFrames; ++guard) {
-        host.Frame();
-        each(app);
-    }
-    watched.drifted = app->m_replayDrift != 0;
-    watched.levelsEqual = app->m_replayLevel;
-    return watched;
-}
-
-Watched watch_in_fresh_program(HeadlessGameHost& host, const std::string& path) {
-    return watch_in_fresh_program(host, path, [](c_MyApp*) {});
 }
 
 // The file's closing checksum made right after a test has changed a byte on purpose, so only

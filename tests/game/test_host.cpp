@@ -6,6 +6,7 @@
 
 #include "app/media_loading.h"
 #include "app/tarvik_game.h"
+#include "audio/device.h"
 #include "game/globals.h"
 #include "host/input_device.h"
 #include "host/pad_layouts.h"
@@ -117,6 +118,8 @@ HeadlessGameHost& HeadlessGameHost::Start(int width, int height) {
 }
 
 c_MyApp* HeadlessGameHost::Restart() {
+    // The program before ends here: its sound device closes as it would at exit.
+    if (gxtkAudio::audio) gxtkAudio::audio->Close();
     savedState = String();
     files.clear();
     kvInit();
