@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -186,11 +187,11 @@ protected:
         copy->m_score = score;
         copy->p_LoadMenu();
     }
-    // The same with the game's run recorded: a run of one step whose level seed is its score,
-    // so a kept file tells which game it holds.
-    static void record_with_run(c_MyApp* copy, int difficulty, int score) {
+    // The same with the game's run recorded: a run of one step whose level seed is its score
+    // times 100 plus the game's number, so a kept file tells which game it holds.
+    static void record_with_run(c_MyApp* copy, int difficulty, int score, int game = 0) {
         copy->m_replay.Begin(difficulty, "test");
-        copy->m_replay.LevelStart(score);
+        copy->m_replay.LevelStart(100 * score + game);
         copy->m_replay.Step(PlayInput());
         copy->m_replay.Finish(score);
         copy->m_replayMode = c_MyApp::kReplayRecorded;
@@ -240,20 +241,23 @@ TEST_F(TwoCopies, KeptRunsFollowTheMergedRanks) {
         {first, 2, 800, true},
         {second, 2, 500, false},  // too long to record: its row has no run
         {first, 2, 650, true},    // 150 leaves the table, and its run with it
+        {second, 2, 600, true},   // level with the first copy's 600, and below it
         {second, 3, 4000, true},
         {first, 1, 250, true},
     };
-    for (const Game& game : games) {
+    for (int n = 0; n < static_cast<int>(std::size(games)); ++n) {
+        const Game& game = games[n];
         if (game.recorded) {
-            record_with_run(game.copy, game.difficulty, game.score);
+            record_with_run(game.copy, game.difficulty, game.score, n + 1);
         } else {
             record(game.copy, game.difficulty, game.score);
         }
     }
 
     using Ten = std::vector<int>;
-    ASSERT_EQ(stored_table(10), (Ten{900, 850, 800, 700, 650, 600, 500, 400, 300, 200}));
+    ASSERT_EQ(stored_table(10), (Ten{900, 850, 800, 700, 650, 600, 600, 500, 400, 300}));
     c_MyApp* reader = start_copy();
+    std::vector<int> tied;  // the games in the rows of 600, top to bottom
     for (int d = 1; d <= 3; ++d) {
         int runs = 0;
         for (int rank = 1; rank <= kScoreTableSize; ++rank) {
@@ -266,13 +270,15 @@ TEST_F(TwoCopies, KeptRunsFollowTheMergedRanks) {
             Replay run;
             const std::vector<unsigned char>& bytes = host->files[name];
             ASSERT_EQ(run.Read(bytes.data(), bytes.size()), nullptr) << name;
-            EXPECT_EQ(run.Level(0).seed, score) << name << ": the run of the game in that row";
+            EXPECT_EQ(run.Level(0).seed / 100, score) << name << ": the run of the game in that row";
+            if (d == 2 && score == 600) tied.push_back(run.Level(0).seed % 100);
             EXPECT_TRUE(reader->LoadKeptReplay(d, rank)) << name << ": the row is marked and plays its run";
         }
         EXPECT_EQ(static_cast<size_t>(runs), std::count_if(host->files.begin(), host->files.end(), [d](const auto& file) {
                       return file.first.rfind("replay-" + std::to_string(d) + "-", 0) == 0;
                   })) << "no run is left beside a row it is not the run of, difficulty " << d;
     }
+    EXPECT_EQ(tied, (std::vector<int>{0, 5})) << "the earlier 600 above the later one";
     host->files.clear();
 }
 
