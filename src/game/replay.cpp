@@ -32,6 +32,11 @@ constexpr int kLongestEntry = 1 + 5 + 1 + 2 + 2 * 5 + 8;
 uint32_t zigzag(int32_t value) { return (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31); }
 int32_t unzigzag(uint32_t value) { return static_cast<int32_t>(value >> 1) ^ -static_cast<int32_t>(value & 1); }
 
+// Pointer moves wrap around instead of overflowing: a damaged file may carry any move, and the
+// encoder's difference of two far-apart positions comes back exactly.
+int32_t wrapping_add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t wrapping_sub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
@@ -174,8 +179,8 @@ bool Replay::Step(const PlayInput& input) {
     }
     if (header & kChangedStickX) PutStick(input.stickX);
     if (header & kChangedStickY) PutStick(input.stickY);
-    if (header & kChangedPointerX) PutVarint(zigzag(input.pointerX - last_.pointerX));
-    if (header & kChangedPointerY) PutVarint(zigzag(input.pointerY - last_.pointerY));
+    if (header & kChangedPointerX) PutVarint(zigzag(wrapping_sub(input.pointerX, last_.pointerX)));
+    if (header & kChangedPointerY) PutVarint(zigzag(wrapping_sub(input.pointerY, last_.pointerY)));
     if (header & kChangedView) {
         PutFloat(input.viewW);
         PutFloat(input.viewH);
@@ -224,8 +229,8 @@ void Replay::Apply(PlayInput& input) {
     if (header & kChangedBits) input.bits = at_ < length_ ? data_[at_++] : 0;
     if (header & kChangedStickX) input.stickX = GetStick();
     if (header & kChangedStickY) input.stickY = GetStick();
-    if (header & kChangedPointerX) input.pointerX += unzigzag(GetVarint());
-    if (header & kChangedPointerY) input.pointerY += unzigzag(GetVarint());
+    if (header & kChangedPointerX) input.pointerX = wrapping_add(input.pointerX, unzigzag(GetVarint()));
+    if (header & kChangedPointerY) input.pointerY = wrapping_add(input.pointerY, unzigzag(GetVarint()));
     if (header & kChangedView) {
         input.viewW = GetFloat();
         input.viewH = GetFloat();

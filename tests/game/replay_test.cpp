@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -395,6 +397,27 @@ TEST(ReplayCoding, StepsComeBackAsTheyWentIn) {
         ASSERT_EQ(out.pointerY, steps[i].pointerY) << i;
         ASSERT_EQ(out.viewW, steps[i].viewW) << i;
         ASSERT_EQ(out.quit, steps[i].quit) << i;
+    }
+}
+
+// Moves between the far ends of the pointer's range wrap around in the coding and come back
+// exactly; a damaged file's moves wrap the same way instead of overflowing.
+TEST(ReplayCoding, PointerMovesOfAnySizeComeBackExactly) {
+    const int positions[] = {0, INT_MAX, INT_MIN, -1, INT_MIN, INT_MAX, 7};
+    const int count = static_cast<int>(std::size(positions));
+    Replay replay;
+    replay.Begin(2, "1.0.0");
+    for (int i = 0; i < count; ++i) {
+        PlayInput in;
+        in.pointerX = positions[i];
+        in.pointerY = positions[count - 1 - i];
+        ASSERT_TRUE(replay.Step(in));
+    }
+    replay.Rewind();
+    for (int i = 0; i < count; ++i) {
+        const PlayInput out = replay.Next();
+        EXPECT_EQ(out.pointerX, positions[i]) << i;
+        EXPECT_EQ(out.pointerY, positions[count - 1 - i]) << i;
     }
 }
 
