@@ -101,7 +101,12 @@ private:
         Frame();
     }
 
-    static Sample Measure() { return Sample{memory_kib(), gc_alloced_bytes}; }
+    // Garbage is released first, so the sizes compare what the game still holds rather than how
+    // far the collector's pacing (a full collection every 8 MiB allocated) has got.
+    static Sample Measure() {
+        gc_release_garbage(nullptr);
+        return Sample{memory_kib(), gc_alloced_bytes};
+    }
 
     // One game on a random difficulty, to its end or for at most five levels, with a pause now
     // and then in which random keys move through the pause menu and the options.
