@@ -36,7 +36,7 @@ struct Box {
 
 const char* const kGroupNames[kGroupCount] = {
     "backdrop", "logo",       "wheel",     "cog",     "panel", "tables", "play arrow", "description",  "credits",
-    "banner",   "highscore box", "game over", "options box", "pause", "badge list", "score", "loading",
+    "banner",   "highscore box", "game over", "options box", "pause", "badge list", "score", "loading", "hud", "initials", "how to play", "hint",
 };
 
 // A drawn element and where its ink lies.

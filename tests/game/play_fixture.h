@@ -92,10 +92,12 @@ protected:
         return -1;
     }
 
-    // Every glyph the frame drew, in order and without the spaces.
-    std::string DrawnText() {
+    // Every glyph the frame drew (of one screen element, when it is named), in order and without
+    // the spaces.
+    std::string DrawnText(int group = -1) {
         std::string text;
         for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) {
+            if (group >= 0 && static_cast<int>(app->m_drawList[k + kDrawGroup]) != group) continue;
             if (static_cast<int>(app->m_drawList[k + kDrawKind]) == kImgFont) {
                 text += static_cast<char>(app->m_drawList[k + kDrawFrame] + 32);
             }

@@ -38,8 +38,8 @@ void play_to_end(HeadlessGameHost& host, int difficulty, int seed, int at, Middl
         }
         host.Frame();
     }
-    app->m_autoplay = 0;
     while (app->m_gameState != kStateMenu) host.Frame();
+    app->m_autoplay = 0;
 }
 
 std::vector<unsigned char> recorded_file(c_MyApp* app) {

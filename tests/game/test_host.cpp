@@ -12,6 +12,10 @@
 #include "support/system.h"
 
 int HeadlessGameHost::SaveState(String state) {
+    if (failSaves) {
+        saveFailure = "Read-only file system";
+        return -1;
+    }
     savedState = state;
     ++saves;
     return 0;
@@ -116,8 +120,8 @@ HeadlessGameHost& HeadlessGameHost::Start(int width, int height) {
     return *host;
 }
 
-c_MyApp* HeadlessGameHost::Restart() {
-    savedState = String();
+c_MyApp* HeadlessGameHost::Restart(const String& stored) {
+    savedState = stored;
     files.clear();
     kvInit();
     gc_mark();
@@ -125,6 +129,9 @@ c_MyApp* HeadlessGameHost::Restart() {
     app = static_cast<c_MyApp*>(kv_app__app);
     started = false;
     StartGame();
+    // The tests' player has been taught, so a game a test starts goes straight to play; the
+    // teaching tests ask for the page themselves.
+    app->m_settings[kSetTaught] = kTaughtDone;
     return app;
 }
 
