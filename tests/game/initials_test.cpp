@@ -31,12 +31,6 @@ protected:
         Tap(kKeyEscape);
         host->Frame();
     }
-    void Tap(int key) {
-        host->KeyDown(key);
-        host->Frame();
-        host->KeyUp(key);
-        host->Frame();
-    }
     void Press(GLFWgamepadstate& pad, int button) {
         pad.buttons[button] = GLFW_PRESS;
         host->Frame();

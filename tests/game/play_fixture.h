@@ -77,6 +77,13 @@ protected:
         }
     }
 
+    // One press and release, a frame each.
+    void Tap(int key) {
+        host->KeyDown(key);
+        host->Frame();
+        host->KeyUp(key);
+        host->Frame();
+    }
     void Hold(int key, int frames) {
         host->KeyDown(key);
         host->Frames(frames);

@@ -24,12 +24,6 @@ protected:
         app->m_teaching = 0;
         host->ReleaseKeys();
     }
-    void Tap(int key) {
-        host->KeyDown(key);
-        host->Frame();
-        host->KeyUp(key);
-        host->Frame();
-    }
     // The hint's arrow this frame, in screen units, or false when none is drawn.
     bool HintArrow(float* x, float* y) {
         for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) {
