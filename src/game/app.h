@@ -437,7 +437,8 @@ public:
 
     // Initials for a score entering a top table.
     bool ScoreEntersTable();
-    int EntryControls();
+    // The controls held now; `fromPads` gets those held on a pad alone.
+    int EntryControls(int* fromPads);
     void BeginInitials();
     void FinishInitials();
     int InitialsEntry();

@@ -3,6 +3,7 @@
 // keyboard and every pad work, and the last initials used are offered first.
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 #include "game/app.h"
 #include "game/globals.h"
@@ -26,6 +27,12 @@ constexpr const char* kDifficultyNames[] = {"EASY", "NORMAL", "HARD"};
 
 bool key(int code) { return kv_input_KeyDown(code) || kv_input_KeyHit(code) > 0; }
 
+// "¬" and a letter draw a pad button: W and S the cross's up and down, J the A button, K the B.
+String pad_hint() {
+    static const char16_t kUnits[] = u"\u00ACW\u00ACS CHANGE   \u00ACJ NEXT   \u00ACK BACK";
+    return String(kUnits, static_cast<int>(std::size(kUnits)) - 1);
+}
+
 bool pad_button(int pad, int button) { return key(kKeyJoystickBase + 32 * pad + button); }
 
 }  // namespace
@@ -40,7 +47,7 @@ bool c_MyApp::ScoreEntersTable() {
     return false;
 }
 
-int c_MyApp::EntryControls() {
+int c_MyApp::EntryControls(int* fromPads) {
     int held = 0;
     auto hold = [&held](bool on, int control) { held |= on ? control : 0; };
     // The keyboard's letters type; only the keys that type nothing move and choose.
@@ -50,6 +57,7 @@ int c_MyApp::EntryControls() {
     hold(key(kKeyBackspace) || key(kKeyEscape), kEntryBack);
     hold(key(kKeyRight), kEntryRight);
     hold(key(kKeyLeft), kEntryLeft);
+    const int keys = held;
     for (int pad = 0; pad < kPads; ++pad) {
         const float x = p_StickX(0, pad), y = p_StickY(0, pad);
         hold(pad_button(pad, kPadUp) || y < -kStickPush, kEntryUp);
@@ -68,6 +76,7 @@ int c_MyApp::EntryControls() {
         hold(m_pad[kActRight] != 0, kEntryRight);
         hold(m_pad[kActLeft] != 0, kEntryLeft);
     }
+    *fromPads = held & ~keys;
     return held;
 }
 
@@ -77,7 +86,8 @@ void c_MyApp::BeginInitials() {
     m_entryCursor = 0;
     m_entryRepeat = 0;
     // What is held now was pressed for the game-over panel: it acts only once let go.
-    m_entryHeld = EntryControls();
+    int fromPads = 0;
+    m_entryHeld = EntryControls(&fromPads);
     while (kv_input_GetChar() != 0) {
     }
     m_gameOverAnim = 0;
@@ -94,9 +104,12 @@ void c_MyApp::FinishInitials() {
 }
 
 int c_MyApp::InitialsEntry() {
-    const int held = EntryControls();
+    int fromPads = 0;
+    const int held = EntryControls(&fromPads);
     const int pressed = held & ~m_entryHeld;
     m_entryHeld = held;
+    // The hint shows the controls of whichever was pressed last, a pad or the keyboard.
+    if (pressed != 0) m_inputMode = (pressed & fromPads) != 0 ? 1 : 0;
     // Up and down step at a press and, held, keep stepping.
     int step = 0;
     if (pressed & (kEntryUp | kEntryDown)) {
@@ -117,6 +130,7 @@ int c_MyApp::InitialsEntry() {
     // letters are its controls, so they type nothing.
     for (int c = kv_Tol_iCadeControls != 1 ? kv_input_GetChar() : 0; c != 0; c = kv_input_GetChar()) {
         if (c >= 128 || !std::isalpha(c)) continue;
+        m_inputMode = 0;
         m_entryLetters[m_entryCursor] = std::toupper(c) - 'A' + 1;
         if (m_entryCursor == kInitialsLetters - 1) {
             FinishInitials();
@@ -192,10 +206,12 @@ void c_MyApp::DrawInitials() {
             p_SetRot(0);
         }
     }
-    static const String kHint("UP/DOWN CHANGE   FIRE NEXT   OR TYPE A-Z");
-    p_SetSize(v);
+    // The pad's hint shows its buttons; the keyboard's names its keys.
+    static const String kKeysHint("UP/DOWN CHANGE   ENTER NEXT   OR TYPE A-Z");
+    static const String kPadHint = pad_hint();
+    p_SetSize(1.25f * v);
     p_SetCol(200, 200, 200, 1);
-    p_Text(cx, cy + 100 * v, kHint, 1, 1, 0);
+    p_Text(cx, cy + 100 * v, m_inputMode == 1 ? kPadHint : kKeysHint, 1, 1, 0);
     p_ResetDraw();
     m_drawGroup = kGroupBackdrop;
 }

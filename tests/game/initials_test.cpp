@@ -67,6 +67,8 @@ TEST_F(Initials, ArrowKeysChangeALetterFireMovesOnAndTypedLettersAreTaken) {
     Tap(kKeyUp);
     Tap(kKeyUp);
     EXPECT_EQ(Offered(), "CAA");
+    EXPECT_EQ(app->m_inputMode, 0);
+    EXPECT_NE(DrawnText(kGroupInitials).find("UP/DOWNCHANGEENTERNEXTORTYPEA-Z"), std::string::npos) << "the keys' hint";
     Tap(kKeyEnter);
     Tap(kKeyDown);
     EXPECT_EQ(Offered(), "CZA") << "down from A goes round to Z";
@@ -126,6 +128,9 @@ TEST_F(Initials, APadSpellsThemWithItsDPadStickAndButtons) {
     host->Frame();
     Press(pad, GLFW_GAMEPAD_BUTTON_DPAD_DOWN);
     EXPECT_EQ(Offered(), "ZAA");
+    EXPECT_EQ(app->m_inputMode, 1) << "the hint shows the pad's buttons";
+    EXPECT_NE(DrawnText(kGroupInitials).find("CHANGE"), std::string::npos);
+    EXPECT_EQ(DrawnText(kGroupInitials).find("ENTERNEXT"), std::string::npos);
     Press(pad, GLFW_GAMEPAD_BUTTON_A);
     pad.axes[GLFW_GAMEPAD_AXIS_LEFT_Y] = -0.9f;  // the stick pushed up
     host->Frame();
