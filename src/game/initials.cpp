@@ -199,17 +199,17 @@ void c_MyApp::DrawInitials() {
         if (current) {
             p_SetCol(255, 230, 60, 1);
             p_SetSize(0.75f * v);
-            p_SetRot(-90);
-            p_DrawImg(kImgIcons, x, letterY - 48 * v, kIconLeftArrow);
             p_SetRot(90);
+            p_DrawImg(kImgIcons, x, letterY - 48 * v, kIconLeftArrow);
+            p_SetRot(-90);
             p_DrawImg(kImgIcons, x, letterY + 48 * v, kIconLeftArrow);
             p_SetRot(0);
         }
     }
     // The pad's hint shows its buttons; the keyboard's names its keys.
-    static const String kKeysHint("UP/DOWN CHANGE   ENTER NEXT   OR TYPE A-Z");
+    static const String kKeysHint("UP/DOWN CHANGE  ENTER NEXT  OR TYPE A-Z");
     static const String kPadHint = pad_hint();
-    p_SetSize(1.25f * v);
+    p_SetSize(1.1f * v);
     p_SetCol(200, 200, 200, 1);
     p_Text(cx, cy + 100 * v, m_inputMode == 1 ? kPadHint : kKeysHint, 1, 1, 0);
     p_ResetDraw();

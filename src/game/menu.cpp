@@ -31,8 +31,8 @@ constexpr float kScoreTextSize = 1.5f;  // the tables' titles, and the line heig
 constexpr float kScoreRowSize = 1.1f;   // a row: score, initials and level in the panel's width
 constexpr float kTablesIndent = 8;      // from the panel's divider to the tables' leading space
 // Where each column of a row starts and the row ends, in advances of the row's text.
-constexpr float kInitialsColumn = 9;
-constexpr float kLevelColumn = 12.5f;
+constexpr float kInitialsColumn = 8.75f;
+constexpr float kLevelColumn = 12.75f;
 constexpr float kRowUnits = 17;
 // A held direction repeats after 27 frames, then 12 frames sooner each time, down to every 3.
 constexpr float kRepeatFirst = 27;

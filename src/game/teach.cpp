@@ -17,14 +17,15 @@ constexpr float kHintReach = 64;    // the hint's arrow stands this far from the
 struct PageLine {
     int slot;
     int frame;
+    bool flagOnTop;  // a flag planted in the picture, as on the base
     String text;
 };
 const PageLine (&page_lines())[4] {
     static const PageLine lines[4] = {
-        {kImgSprites, kFrameFlag, String("Find the five flags in the cave")},
-        {kImgSprites, kFrameBasePlanted, String("Bring them to the base: each soldier carries one")},
-        {kImgPlayer, kFrameWalking, String("Hold fire: the soldiers fire sideways")},
-        {kImgSprites, kFrameEnemy, String("Enemy hits cost soldiers: five hits, one soldier")},
+        {kImgSprites, kFrameFlag, false, String("Find the five flags in the cave")},
+        {kImgSprites, kFrameBasePlanted, true, String("Bring them to the base: each soldier carries one")},
+        {kImgPlayer, kFrameWalking, false, String("Hold fire: the soldiers fire sideways")},
+        {kImgSprites, kFrameEnemy, false, String("Enemy hits cost soldiers: five hits, one soldier")},
     };
     return lines;
 }
@@ -91,8 +92,12 @@ void c_MyApp::DrawHowToPlay() {
     for (const PageLine& line : page_lines()) {
         const float y = top + 100 * v + i++ * rowH;
         p_SetCol(255, 255, 255, 1);
-        p_SetSize(v);
+        p_SetSize(1.25f * v);
         p_DrawImg(line.slot, pictureX, y, static_cast<float>(line.frame));
+        if (line.flagOnTop) {
+            p_SetSize(-0.625f * v, 0.625f * v);
+            p_DrawImg(kImgSprites, pictureX, y - 5 * v, kFrameFlag);
+        }
         p_SetSize(textSize);
         p_Text(textX, y, line.text, 0, 1, 0);
     }

@@ -59,7 +59,7 @@ TEST_F(Teach, ANewPlayersFirstGameShowsThePageUntilAKeyAndThenPlays) {
         const int kind = int(app->m_drawList[k + kDrawKind]);
         pictures += int(app->m_drawList[k + kDrawGroup]) == kGroupHowToPlay && (kind == kImgSprites || kind == kImgPlayer);
     }
-    EXPECT_EQ(pictures, 4) << "a picture from the game beside each line";
+    EXPECT_EQ(pictures, 5) << "a picture from the game beside each line, the base with its flag";
     Tap('Q');
     EXPECT_EQ(app->m_howToPlay, c_MyApp::kPageNone) << "any key";
     while (app->m_introTimer != 0) host->Frame();
