@@ -104,11 +104,9 @@ void c_MyApp::DrawHowToPlay() {
     p_SetSize(std::fmin(v, (boxW - 24) / (60 * m_imageInfo[3 * m_font])));
     p_SetCol(200, 220, 255, 1);
     p_Text(cx, top + boxH - 58 * v, kControls, 1, 1, 0);
-    if ((kv_app_Millisecs() / 500) % 2 == 0) {
-        p_SetSize(1.5f * v);
-        p_SetCol(255, 255, 255, 1);
-        p_Text(cx, top + boxH - 26 * v, kDismiss, 1, 1, 0);
-    }
+    p_SetSize(1.5f * v);
+    p_SetCol(255, 255, 255, 1);
+    p_Text(cx, top + boxH - 26 * v, kDismiss, 1, 1, 0);
     p_ResetDraw();
     m_drawGroup = kGroupBackdrop;
 }

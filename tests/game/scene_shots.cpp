@@ -1,8 +1,8 @@
 // Pictures of the screens a short real run cannot be steered to, drawn by the game's own
 // renderer in a 640 x 480 OpenGL window (Mesa under Xvfb) from games the autoplayer plays: the
 // play display with a flag carried and two soldiers lost, the game-over panel, the initials
-// entry after a pad press and after a key, the tables with initials and levels, and the
-// how-to-play page. Usage: game_scene_shots FOLDER (run under xvfb-run).
+// entry after a pad press and after a key, and the tables with initials and levels.
+// Usage: game_scene_shots FOLDER (run under xvfb-run).
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 
@@ -146,10 +146,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     shoot(host, folder + "/tables.png");
-
-    app->ShowHowToPlay(c_MyApp::kPageOptions);
-    host.Frames(5);
-    to_blink_on(host);
-    shoot(host, folder + "/howtoplay.png");
     return 0;
 }
