@@ -160,7 +160,8 @@ int c_MyApp::InitialsEntry() {
 void c_MyApp::DrawInitials() {
     p_DoBG(0, 80, 0, -123);
     p_ResetDraw();
-    const float v = std::fmin(1.0f, kv_Tol_jscrh / 480);
+    // The box and all in it shrink on a screen under 480 high or too narrow for its 400.
+    const float v = std::fmin(1.0f, std::fmin(kv_Tol_jscrh / 480, (kv_Tol_jscrw - 16) / 400));
     const float cx = kv_Tol_jscrw * 0.5f, cy = kv_Tol_jscrh * 0.5f;
     m_drawGroup = kGroupInitials;
     p_SetCol(0, 0, 40, 0.75f);

@@ -360,6 +360,31 @@ TEST_F(Layout, PlayPauseAndGameOverWithANewHighscore) {
     });
 }
 
+TEST_F(Layout, TheInitialsEntryAndTheHowToPlayPage) {
+    for (int mode : {0, 1}) {
+        Check(mode == 0 ? "initials, keys" : "initials, pad", [&] {
+            app->m_gameState = kStateStartGame;
+            host->Frames(130);
+            app->m_score = 99999999 + 1;
+            app->m_vars[kVarLevel] = 9999;
+            app->m_recordedPlace = -1;
+            app->BeginInitials();
+            // Badges earned in the game before have had their few seconds by the time the
+            // player has let go of the panel.
+            for (int i = 0; i < kBadgeQueue; ++i) app->m_badgeTimers[i] = 0;
+            app->m_inputMode = mode;  // the hint names the keys or shows the pad's buttons
+            host->Frames(2);
+            ASSERT_EQ(app->m_gameState, kStateInitials);
+        });
+    }
+    Check("how to play", [&] {
+        ShowMenu(1);
+        app->ShowHowToPlay(c_MyApp::kPageOptions);
+        host->Frames(2);
+    });
+    app->m_howToPlay = c_MyApp::kPageNone;
+}
+
 TEST_F(Layout, TheLoadingScreen) {
     Check("loading", [&] {
         app->m_gameState = kStateMenu;
