@@ -95,6 +95,9 @@ if [[ -n $client ]]; then
   hold Return
   sleep 4
   expect "Return starts a game: the menu is gone" left_menu
+  # A first run's game opens with the page that tells how to play, until a key.
+  hold Return
+  sleep 3
   [[ -n $screenshots ]] && "$shot" "$client" "$screenshots-play.png"
 fi
 quit
