@@ -41,6 +41,12 @@ void to_blink_on(HeadlessGameHost& host) {
     while ((kv_app_Millisecs() / 500) % 2 != 0) host.Frame();
 }
 
+// Frames until the pad's buttons show their letters (not their pressed look, which they blink
+// to for the first 200 ms of each half second).
+void to_prompts_shown(HeadlessGameHost& host) {
+    while (kv_app_Millisecs() % 500 < 200) host.Frame();
+}
+
 int letter(char c) { return c - 'A' + 1; }
 
 void put_entry(c_MyApp* app, int entry, int score, const char* initials, int level) {
@@ -125,7 +131,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 'K' - 'A'; ++k) press(GLFW_GAMEPAD_BUTTON_DPAD_UP);
     press(GLFW_GAMEPAD_BUTTON_A);
     for (int k = 0; k < 'A' - 'I' + 26; ++k) press(GLFW_GAMEPAD_BUTTON_DPAD_DOWN);
-    to_blink_on(host);
+    to_prompts_shown(host);
     shoot(host, folder + "/initials-pad.png");
     host.gamepad = nullptr;
     host.Frame();
