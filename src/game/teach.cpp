@@ -13,6 +13,7 @@ constexpr int kFrameFlag = 3;       // "gfx" 0..6: the flag's wave
 constexpr int kFrameWalking = 1;    // "plr"
 constexpr int kIconRightArrow = 14; // "common/icons"
 constexpr float kHintReach = 64;    // the hint's arrow stands this far from the column, toward its goal
+constexpr float kHintWordsAbove = 26;
 
 struct PageLine {
     int slot;
@@ -143,10 +144,12 @@ void c_MyApp::FirstGameHint() {
     p_SetRot(-std::atan2(dy, dx) / kDegrees);
     p_DrawImg(kImgIcons, sx, sy, kIconRightArrow);
     p_SetRot(0);
+    // The words stand over the arrow, on the side of the goal, where the soldiers following
+    // the leader are not.
     static const String kFind("Find a flag"), kHome("Bring it home");
     p_SetSize(1.5f);
     p_SetCol(255, 255, 255, 1);
-    p_Text(px - m_camX, py - m_camY - 56, carrying ? kHome : kFind, 1, 1, 0);
+    p_Text(sx, sy - kHintWordsAbove, carrying ? kHome : kFind, 1, 1, 0);
     p_ResetDraw();
     m_drawGroup = kGroupBackdrop;
 }

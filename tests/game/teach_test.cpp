@@ -36,6 +36,19 @@ protected:
         }
         return false;
     }
+    // Glyphs of the hint's words that lie on a soldier (within 18 of his trail point).
+    int WordsOverSoldiers() {
+        int n = 0;
+        for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) {
+            const float* r = &app->m_drawList[k];
+            if (int(r[kDrawGroup]) != kGroupHint || int(r[kDrawKind]) != kImgFont) continue;
+            for (int s = 0; s < Var(kVarSoldiers); ++s) {
+                const float x = Var(kVarTrailX + 12 * s) - app->m_camX, y = Var(kVarTrailY + 12 * s) - app->m_camY;
+                n += std::fabs(r[kDrawX] - x) < 18 + 5 && std::fabs(r[kDrawY] - y) < 18 + 7;
+            }
+        }
+        return n;
+    }
     // One loose flag in the open cave, at cell (c, r).
     void OneFlagAt(int c, int r) {
         Object(50)[kObjKind] = kKindFlag;
@@ -83,6 +96,7 @@ TEST_F(Teach, TheHintPointsToTheNearestFlagThenHomeAndEndsWithTheFirstPlanting) 
     EXPECT_NEAR(x, columnX, 1) << "below the column, toward the nearer flag";
     EXPECT_NEAR(y, columnY + 64, 1);
     EXPECT_NE(DrawnText(kGroupHint).find("Findaflag"), std::string::npos);
+    EXPECT_EQ(WordsOverSoldiers(), 0);
 
     // Carrying, the hint points home to the base, up and to the right of here.
     Var(kVarFlagsCarried) = 1;
@@ -94,6 +108,7 @@ TEST_F(Teach, TheHintPointsToTheNearestFlagThenHomeAndEndsWithTheFirstPlanting) 
     EXPECT_NEAR(x, Var(kVarPlayerX) - app->m_camX + dx / d * 64, 1);
     EXPECT_NEAR(y, Var(kVarPlayerY) - app->m_camY + dy / d * 64, 1);
     EXPECT_NE(DrawnText(kGroupHint).find("Bringithome"), std::string::npos);
+    EXPECT_EQ(WordsOverSoldiers(), 0);
 
     const int saves = host->saves;
     PlaceColumn(kBaseX, kBaseY + 20);
