@@ -141,7 +141,8 @@ void c_MyApp::FirstGameHint() {
     // A slow pulse, so it reads as a hint and not as something of the cave.
     const float pulse = 0.75f + 0.25f * std::sin(kv_app_Millisecs() / 150.0f);
     p_SetCol(255, 230, 80, pulse);
-    p_SetRot(-std::atan2(dy, dx) / kDegrees);
+    // Turned clockwise on the screen from pointing right, as the drawing turns.
+    p_SetRot(std::atan2(dy, dx) / kDegrees);
     p_DrawImg(kImgIcons, sx, sy, kIconRightArrow);
     p_SetRot(0);
     // The words stand over the arrow, on the side of the goal, where the soldiers following

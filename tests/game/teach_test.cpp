@@ -24,13 +24,14 @@ protected:
         app->m_teaching = 0;
         host->ReleaseKeys();
     }
-    // The hint's arrow this frame, in screen units, or false when none is drawn.
-    bool HintArrow(float* x, float* y) {
+    // The hint's arrow this frame, in screen units, and its turn; false when none is drawn.
+    bool HintArrow(float* x, float* y, float* turn = nullptr) {
         for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) {
             const float* r = &app->m_drawList[k];
             if (int(r[kDrawGroup]) == kGroupHint && int(r[kDrawKind]) == kImgIcons) {
                 *x = r[kDrawX];
                 *y = r[kDrawY];
+                if (turn) *turn = r[kDrawRot];
                 return true;
             }
         }
@@ -90,8 +91,10 @@ TEST_F(Teach, TheHintPointsToTheNearestFlagThenHomeAndEndsWithTheFirstPlanting) 
     Object(51)[kObjX] = float(kCellWidth * 90);
     Object(51)[kObjY] = float(kCellHeight * 60);
     host->Frames(30);
-    float x = 0, y = 0;
-    ASSERT_TRUE(HintArrow(&x, &y));
+    float x = 0, y = 0, turn = 0;
+    ASSERT_TRUE(HintArrow(&x, &y, &turn));
+    // The record holds the drawing's angle, counter-clockwise: a quarter turn clockwise, down.
+    EXPECT_NEAR(turn, -90, 0.01) << "the right-pointing arrow turned to point down";
     const float columnX = Var(kVarPlayerX) - app->m_camX, columnY = Var(kVarPlayerY) - app->m_camY;
     EXPECT_NEAR(x, columnX, 1) << "below the column, toward the nearer flag";
     EXPECT_NEAR(y, columnY + 64, 1);
