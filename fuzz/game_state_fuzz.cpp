@@ -1,6 +1,7 @@
 // Hostile saved states through the game's own reading and writing: whatever the string holds,
 // loading must stay inside the game's tables, and what it then saves must load back to the
-// same settings, badges and scores and save to the same string, on a desktop and a console.
+// same settings, badges, scores, initials and levels and save to the same string, on a desktop
+// and a console.
 #include <cstdint>
 #include <cstdlib>
 
@@ -48,6 +49,8 @@ void reset_tables(c_MyApp* app) {
     app->m_settings[kSetSoundMode] = 1;
     for (int i = 0; i < kBadgeCount; ++i) app->m_badgeFlags[i] = false;
     for (int i = 0; i < kScoresCount; ++i) app->m_scores[i] = 0;
+    for (int i = 0; i < kTableEntries; ++i) app->m_initials[i] = app->m_levels[i] = 0;
+    app->m_lastInitials = 0;
 }
 
 bool same_tables(const c_MyApp* a, const c_MyApp* b) {
@@ -60,7 +63,10 @@ bool same_tables(const c_MyApp* a, const c_MyApp* b) {
     for (int i = 0; i < kScoresCount; ++i) {
         if (a->m_scores[i] != b->m_scores[i]) return false;
     }
-    return true;
+    for (int i = 0; i < kTableEntries; ++i) {
+        if (a->m_initials[i] != b->m_initials[i] || a->m_levels[i] != b->m_levels[i]) return false;
+    }
+    return a->m_lastInitials == b->m_lastInitials;
 }
 
 }  // namespace

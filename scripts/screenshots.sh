@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the real game under a virtual X server and writes the README's screenshots to docs/:
-# the loading screen, then the main menu, play, the pause menu, the options and the badge
-# screen in a 640 x 480 window, a 1280 x 720 window, and full screen on a 1920 x 1080 and a
+# the loading screen, then the main menu, the first game's how-to-play page, play, the pause
+# menu, the options and the badge screen in a 640 x 480 window, a 1280 x 720 window, and full screen on a 1920 x 1080 and a
 # 3840 x 2160 screen. Running it again refreshes them.
 # The game keeps its state in a scratch folder, so the shots show a first run.
 set -euo pipefail
@@ -55,7 +55,12 @@ fi
 wait_for 3
 shot menu
 
-# Fire starts a game on the highlighted difficulty; the column then walks into the cave firing.
+# Fire starts a game on the highlighted difficulty. A first run's first game opens with the page
+# that tells how to play, until a key; the column then walks into the cave firing, with the
+# first game's hint toward the nearest flag.
+press Return 0.2
+wait_for 1.5
+shot howtoplay
 press Return 0.2
 wait_for 2.5
 xdotool keydown j

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "graphics/image.h"
+#include "host/files.h"
 
 KvGame* kv_app__game = nullptr;
 int kv_app__updateRate = 0;
@@ -50,6 +51,7 @@ String kv_app_LoadState() { return kv_app__game->LoadState(); }
 
 // The host's result reaches the app, so a failed save can be told apart from a written one.
 int kv_app_SaveState(String state) { return kv_app__game->SaveState(state); }
+String kv_app_SaveFailure() { return from_utf8(kv_app__game->SaveFailure()); }
 int kv_app_SaveFile(const std::string& name, const std::vector<unsigned char>& bytes) {
     return kv_app__game->SaveUserFile(name, bytes);
 }

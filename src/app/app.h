@@ -75,6 +75,8 @@ int kv_app_DeviceWidth();
 int kv_app_DeviceHeight();
 String kv_app_LoadState();
 int kv_app_SaveState(String state);
+// Why a save of this run failed, in a few words for the player; empty while every save worked.
+String kv_app_SaveFailure();
 // The game's own files beside the saved state, by name (see KvGame::SaveUserFile).
 int kv_app_SaveFile(const std::string& name, const std::vector<unsigned char>& bytes);
 bool kv_app_LoadFile(const std::string& name, std::vector<unsigned char>* bytes);

@@ -19,6 +19,7 @@
 enum GameState {
     kStateMenu = 1,
     kStateReturnToMenu = 2,
+    kStateInitials = 3,  // a score entering a top table is given its initials
     kStateQuitPrompt = 4,
     kStatePlay = 10,
     kStateStartGame = 11,
@@ -64,6 +65,10 @@ enum LayoutGroup {
     kGroupBadgeList,    // the badge screen
     kGroupScore,        // the score panel of play
     kGroupLoading,
+    kGroupHud,          // the play display's two plates beside the score
+    kGroupInitials,     // the initials entry: its box, then what it holds
+    kGroupHowToPlay,    // the how-to-play page: its box, then what it holds
+    kGroupHint,         // the first game's arrow toward the flags and its words
     kGroupCount,
 };
 constexpr float kNoValue = -3717.0f;  // the "not given" marker of optional arguments
@@ -98,6 +103,25 @@ constexpr int kBadgesInUse = 128;  // the badges the state stores and creation c
 constexpr int kScoreTableSize = 10;
 constexpr int kRecentBase = 30;
 constexpr int kTouches = 10;
+// Initials and the level reached stand beside each entry of the top tables and recent lists.
+constexpr int kTableEntries = kRecentBase + 3 * kScoreTableSize;
+constexpr int kHighestLevel = 9999;
+// Three letters A..Z as one number, two decimal places a letter from 1 for A: "ABC" is 10203;
+// 0 is no initials.
+constexpr int kInitialsLetters = 3;
+inline int initials_letter(int code, int k) {
+    static constexpr int kPlaces[kInitialsLetters] = {10000, 100, 1};
+    return code / kPlaces[k] % 100;
+}
+inline bool initials_valid(int code) {
+    if (code == 0) return true;
+    if (code < 10101 || code > 262626) return false;
+    for (int k = 0; k < kInitialsLetters; ++k) {
+        if (initials_letter(code, k) < 1 || initials_letter(code, k) > 26) return false;
+    }
+    return true;
+}
+inline int initials_code(const int letters[kInitialsLetters]) { return letters[0] * 10000 + letters[1] * 100 + letters[2]; }
 
 // Image bank slots the front end addresses by number.
 enum ImageSlot {
@@ -210,7 +234,12 @@ enum Setting {
     kSetOverscan = 14,
     kSetLeftStickY = 15,
     kSetRightStickY = 16,
+    kSetDifficulty = 20,  // the difficulty last played, 1..3; 0 before the first game
+    kSetTaught = 21,      // whether a game still teaches how to play (kTaught...)
 };
+constexpr int kTaughtNot = 0;    // a new player's first game teaches, while the tables are empty
+constexpr int kTaughtDone = 1;   // a flag has been planted: never again
+constexpr int kTaughtAgain = 2;  // asked for from the options: the next game teaches
 // The console's overscan margin as the options can set it; a loaded value is kept inside too.
 constexpr int kOverscanLow = 1;
 constexpr int kOverscanHigh = 96;
@@ -229,7 +258,9 @@ constexpr int kMaxSoldiers = 4;
 constexpr float kStickDeadZone = 0.2f;  // a stick nearer the centre on both axes steers nothing
 constexpr int kTrailSpacing = 12;  // soldier k (1..4) stands on trail point 12 (k - 1)
 constexpr int kHitsPerSoldier = 5;  // the damage counter below -4 costs a soldier
+constexpr int kFlagsPerLevel = 5;   // planted in the five base slots, they end the level
 constexpr int kGameOverDelay = 120;  // frames without soldiers before the panel starts
+constexpr int kGameOverPanelFrames = 90;  // the panel's frames of play before it waits for a press
 constexpr int kLevelCompleteFrames = 300;
 constexpr float kBaseX = 3968;  // the base centre, where flags are planted
 constexpr float kBaseY = 3328;
@@ -392,12 +423,42 @@ public:
     int p_LoadMenu();
     int p_ShowBadges();
     int p_AwardBadge(int n);
+    // Shows a banner for badge `id`, or for a failed save (kSaveFailedBanner), in a free slot.
+    void QueueBanner(int id);
+    static constexpr int kSaveFailedBanner = -1;
+    int m_saveFailureShown = 0;  // the banner of a failed save shows once a run
+    String m_saveFailure;        // why the save failed, for that banner
     String p_BadgeID(int n);
     String p_BadgeName(int n);
     String p_BadgeDetail(int n);
     String p_Nth(int n);
     String p_MyNth();
     FixedText& AppendMyRank(FixedText& text);
+
+    // Initials for a score entering a top table.
+    bool ScoreEntersTable();
+    // The controls held now; `fromPads` gets those held on a pad alone.
+    int EntryControls(int* fromPads);
+    void BeginInitials();
+    void FinishInitials();
+    int InitialsEntry();
+    void DrawInitials();
+    int m_entryLetters[kInitialsLetters] = {};  // 1..26 for A..Z
+    int m_entryCursor = 0;
+    int m_entryHeld = 0;    // the controls held at the last update, so a hold is not a press
+    int m_entryRepeat = 0;  // updates until a held up or down steps again
+
+    // Teaching: the how-to-play page and the first game's hint.
+    enum HowToPlayPage { kPageNone = 0, kPageFirstGame = 1, kPageAttract = 2, kPageOptions = 3 };
+    bool TeachThisGame() const;
+    void ShowHowToPlay(int page);
+    void HowToPlayUpdate();
+    void DrawHowToPlay();
+    void FirstGameHint();
+    void TaughtByPlanting();
+    int m_howToPlay = kPageNone;  // the page showing, which takes the whole update
+    int m_howToPlayFrames = 0;
+    int m_teaching = 0;  // 1 while the game teaches: the hint shows until a flag is planted
 
     // Badges earned by play and the badge screen.
     void CheckBadges();
@@ -463,6 +524,21 @@ public:
     int p_Gimme(int amount, float x, float y);
     int p_ScoreDisplay();
     int p_GameOver();
+    // The game-over panel has run its frames and waits for a press: play stands still under it.
+    bool GameOverWaits() const { return m_gameOverTimer > 0 && m_gameOverAnim >= kGameOverPanelFrames; }
+    int m_worldDrawCount = 0;  // the draw list's length after the last frame of play drew the world
+
+    // The play display: what it shows, worked out from the play tables, and its drawing.
+    struct HudFigures {
+        int soldiers = 0;
+        int hitsLeft = 0;  // before the next soldier falls
+        int carried = 0;
+        int planted = 0;
+        int level = 0;
+    };
+    HudFigures PlayHudFigures() const;
+    bool HudCovers(float l, float t, float r, float b) const;
+    void PlayHud();
 
     // Options, pause and quit.
     int p_OptionBox();
@@ -491,6 +567,8 @@ public:
     Array<int> m_pad;
     Array<int> m_settings;
     Array<int> m_scores;
+    Array<int> m_initials;  // beside m_scores 0..59: the initials of each entry, 0 for none
+    Array<int> m_levels;    // beside m_scores 0..59: the level each game reached, 0 when not known
     Array<int> m_channels;
     Array<int> m_badgeIds;
     Array<int> m_badgeTimers;
@@ -636,6 +714,8 @@ public:
     // Games entered per difficulty since the state was last written: the front of each recent
     // list that another copy of the game sharing the state file cannot know about yet.
     int m_unsavedGames[3] = {};
+    int m_lastInitials = 0;  // offered first when the next score enters a table
+    int m_gameInitials = 0;  // the finished game's, entered before it goes into the tables
     // Folds in what another copy stored since this one last read or wrote the state.
     void MergeStoredState();
 

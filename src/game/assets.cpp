@@ -46,7 +46,7 @@ void share_world_sheets(c_MyApp& app) {
 }  // namespace
 
 const LoaderStep kLoaderSteps[] = {
-    {{{kImgIcons, "common/icons", 32, 32, 16}}, {96}},
+    {{{kImgIcons, "common/icons", 32, 32, 20}}, {96}},
     {{{kImgButtons, "common/Buttons", 64, 64, 16}}, {1}},
     {{{kImgDpad, "common/dpad", 32, 32, 16}}, {98}},
     {{{kImgLogo, "common/PellLogo", 256, 256, 1}}, {}},

@@ -292,7 +292,7 @@ void c_MyApp::DemoBanner() {
         if (m_replayRank > 0) line.Append(" ").AppendOrdinal(m_replayRank);
         line.Append(" ").AppendNumber(m_replay.Score());
     } else {
-        line.Append("DEMO - PRESS ANY KEY TO PLAY");
+        line.Append("DEMO - PRESS ANY KEY");
     }
     p_ResetDraw();
     p_SetCol(255, 255, 255, 1);

@@ -8,8 +8,9 @@
 
 namespace {
 
-constexpr int kPanelFrames = 90;  // play frames of the panel before the menu comes back
 constexpr int kPopupColour = 3;
+constexpr int kWordsArrive = 20;  // frames until the panel's words stand still
+constexpr int kBlinkMs = 500;
 
 }  // namespace
 
@@ -25,6 +26,7 @@ int c_MyApp::p_ScoreDisplay() {
     // panel would stop 5 short of the score for good.
     if (std::abs(m_scoreShown - m_score) <= 5) m_scoreShown = m_score;
     if (m_hudHidden == 1) return 0;
+    PlayHud();
     m_drawGroup = kGroupScore;
 
     // Written afresh each frame into buffers on the stack: a few digits, and no allocation.
@@ -80,6 +82,22 @@ int c_MyApp::p_GameOver() {
         p_Text(kv_Tol_jscrw * 0.35f, y, first.Append(words[0]), 1, 1, 0);
         p_Text(kv_Tol_jscrw * 0.65f, kv_Tol_jscrh - y, second.Append(words[1]), 1, 1, 0);
 
+        // How the game went, once the words have arrived.
+        const float told = std::fmin(1.0f, std::fmax(0.0f, (t - kWordsArrive) / 20.0f));
+        if (told > 0) {
+            FixedText result;
+            result.Append("SCORE ").AppendNumber(m_score).Append("   LEVEL ").AppendNumber(static_cast<int>(m_vars[kVarLevel]));
+            p_SetSize(2 * v);
+            p_SetCol(255, 255, 255, told);
+            p_Text(kv_Tol_jscrw * 0.5f, kv_Tol_jscrh * 0.2f, result, 1, 1, 0);
+        }
+        if (t >= kGameOverPanelFrames && m_gameState == kStatePlay && (kv_app_Millisecs() / kBlinkMs) % 2 == 0) {
+            FixedText prompt;
+            p_SetSize(1.5f * v);
+            p_SetCol(255, 255, 255, 1);
+            p_Text(kv_Tol_jscrw * 0.5f, kv_Tol_jscrh * 0.93f, prompt.Append("PRESS ANY KEY"), 1, 1, 0);
+        }
+
         FixedText rank;
         AppendMyRank(rank);
         if (m_n > 0) {
@@ -105,8 +123,10 @@ int c_MyApp::p_GameOver() {
     }
 
     if (m_gameState == kStatePlay) {
-        ++t;
-        if (t == kPanelFrames) {
+        // The panel stays until a press made after it has come up: a key still held from play
+        // goes on nothing. The autoplayer and a demo go on by themselves.
+        if (t < kGameOverPanelFrames) ++t;
+        if (t == kGameOverPanelFrames && (m_autoplay != 0 || m_demo != 0 || AnyPress())) {
             m_gameState = kStateReturnToMenu;
             if (kv_Tol_HasMusicStream != 1) {
                 t = 73;

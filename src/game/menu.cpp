@@ -27,7 +27,13 @@ constexpr float kLogoMargin = 4;
 constexpr float kPlaySize = 2;
 constexpr float kPlayBelow = 32;  // between the logo's cell and the screen's edge or the panel
 constexpr int kScoreDigits = 8;
-constexpr float kScoreTextSize = 1.5f;
+constexpr float kScoreTextSize = 1.5f;  // the tables' titles, and the line height of their rows
+constexpr float kScoreRowSize = 1.1f;   // a row: score, initials and level in the panel's width
+constexpr float kTablesIndent = 8;      // from the panel's divider to the tables' leading space
+// Where each column of a row starts and the row ends, in advances of the row's text.
+constexpr float kInitialsColumn = 8.75f;
+constexpr float kLevelColumn = 12.75f;
+constexpr float kRowUnits = 17;
 // A held direction repeats after 27 frames, then 12 frames sooner each time, down to every 3.
 constexpr float kRepeatFirst = 27;
 constexpr float kRepeatShrink = 12;
@@ -261,7 +267,7 @@ int c_MyApp::TappedKeptReplay() {
     if (m_difficulty < 1 || m_difficulty > 3) return 0;
     const float u = menu_scale();
     const float size = kScoreTextSize * u;
-    const float x = kv_Tol_jscrw - kPanelBase - 4.0f * m_menuIntro + 20;
+    const float x = kv_Tol_jscrw - kPanelBase - 4.0f * m_menuIntro + kTablesIndent;
     const float lineH = m_imageInfo[3 * m_font + 1] * size;
     for (int rank = 1; rank <= kScoreTableSize; ++rank) {
         if ((m_kept[m_difficulty - 1] & (1 << rank)) && p_MouseIn(x - 12 * u, 60 * u + rank * lineH, kPanelBase, lineH)) return rank;
@@ -274,26 +280,53 @@ void c_MyApp::MenuScores() {
     // instead of cutting rows.
     const float u = menu_scale();
     const float size = kScoreTextSize * u;
+    const float rowSize = kScoreRowSize * u;
     m_scoreRows = kScoreTableSize;
-    // Scores are at most eight digits, as the play screen shows them. The columns are left out
-    // while they would not fit whole (the panel sliding in during the menu's intro).
+    // Scores are at most eight digits, as the play screen shows them; then the initials and the
+    // level reached, each in a column of its own. The columns are left out while they would
+    // not fit whole (the panel sliding in during the menu's intro).
     const float advance = static_cast<float>(m_imageInfo[3 * m_font]);
-    const float x = kv_Tol_jscrw - kPanelBase - 4.0f * m_menuIntro + 20;
-    if (x + (kScoreDigits + 1) * advance * size > kv_Tol_jscrw) return;
-    const String lineBreak("\\n");
+    const float x = kv_Tol_jscrw - kPanelBase - 4.0f * m_menuIntro + kTablesIndent;
+    if (x + kRowUnits * advance * rowSize > kv_Tol_jscrw) return;
     const int table = kScoreTableSize * (m_difficulty - 1);
-    String top = String("Top ") + String(m_scoreRows);
-    String last = String("Last ") + String(m_scoreRows);
-    for (int i = 0; i < m_scoreRows; ++i) {
-        top += lineBreak + p_rstr(m_scores[table + i], kScoreDigits, String(" "));
-        last += lineBreak + p_rstr(m_scores[kRecentBase + table + i], kScoreDigits, String(" "));
-    }
+    const float lineH = m_imageInfo[3 * m_font + 1] * size;
+    // A row's smaller text sits in the middle of the title's line height.
+    const float rowDrop = (lineH - m_imageInfo[3 * m_font + 1] * rowSize) / 2;
+    auto list = [&](const char* title, int first, float y, float r, float g, float b) {
+        FixedText heading;
+        heading.Append(title).Append(" ").AppendNumber(m_scoreRows);
+        p_SetSize(size);
+        p_SetCol(r, g, b, 1);
+        p_Text(x, y, heading, 0, 0, 0);
+        p_SetSize(rowSize);
+        for (int i = 0; i < m_scoreRows; ++i) {
+            const int entry = first + i;
+            const float rowY = y + (i + 1) * lineH + rowDrop;
+            FixedText score, initials, level;
+            // An empty slot is a dash where the score's last digit would be.
+            if (m_scores[entry] > 0) {
+                score.AppendNumber(m_scores[entry], kScoreDigits, ' ');
+            } else {
+                for (int k = 1; k < kScoreDigits; ++k) score.Append(" ");
+                score.Append("-");
+            }
+            for (int k = 0; k < kInitialsLetters && m_initials[entry] != 0; ++k) {
+                const char letter[2] = {static_cast<char>('A' - 1 + initials_letter(m_initials[entry], k)), 0};
+                initials.Append(letter);
+            }
+            if (m_levels[entry] > 0) level.Append("L").AppendNumber(m_levels[entry]);
+            p_SetCol(r, g, b, 1);
+            p_Text(x, rowY, score, 0, 0, 0);
+            p_SetCol(255, 255, 255, 1);
+            p_Text(x + kInitialsColumn * advance * rowSize, rowY, initials, 0, 0, 0);
+            p_SetCol(r, g, b, 0.8f);
+            p_Text(x + kLevelColumn * advance * rowSize, rowY, level, 0, 0, 0);
+        }
+    };
     m_drawGroup = kGroupTables;
     p_SetRot(0);
-    p_SetSize(size);
     DrawKeptChoice(x, size);
-    p_SetCol(255, 200, 100, 1);
-    p_Text(x, 60 * u, top, 0, 0, 0);
+    list("Top", table, 60 * u, 255, 200, 100);
     // A score whose run is kept has a mark before it; tapping its row plays the run.
     if (m_keptKnown == 0) {
         for (int d = 1; d <= 3; ++d) {
@@ -304,13 +337,12 @@ void c_MyApp::MenuScores() {
         }
         m_keptKnown = 1;
     }
+    p_SetSize(size);
     p_SetCol(100, 255, 100, 1);
     for (int rank = 1; rank <= kScoreTableSize; ++rank) {
-        const float lineH = m_imageInfo[3 * m_font + 1] * size;
         if (m_kept[m_difficulty - 1] & (1 << rank)) p_Oval(x - 6 * u, 60 * u + (rank + 0.5f) * lineH, 3 * u, 3 * u);
     }
-    p_SetCol(200, 255, 100, 1);
-    p_Text(x, kv_Tol_jscrh * 0.5f + 20 * u, last, 0, 0, 0);
+    list("Last", kRecentBase + table, kv_Tol_jscrh * 0.5f + 20 * u, 200, 255, 100);
 }
 
 void c_MyApp::MenuWheel(float cx, float cy, bool tapReady) {
@@ -507,6 +539,8 @@ void c_MyApp::MenuSelect() {
             if (p_PlayKey(action, 0, -1)) m_inputMode = 0;
         }
         m_menuTarget = -kRowStep * m_menuRow;
+        // Saved with the game's score: the next run's wheel starts on it.
+        m_settings[kSetDifficulty] = m_menuRow + 1;
         m_gameState = kStateStartGame;
         p_PlaySFX(kSfxSelect, 1, 1, 0);
         break;

@@ -24,7 +24,9 @@ constexpr int kIconMarker = 6;
 constexpr int kOverscanStep = 16;
 
 // The options box's rows, in their order from the top.
-enum OptionRow { kRowBack, kRowOverscan, kRowSound, kRowICade, kRowWindow, kRowLeftStick, kRowRightStick, kRowBadges, kRowQuit };
+enum OptionRow {
+    kRowBack, kRowOverscan, kRowSound, kRowICade, kRowWindow, kRowLeftStick, kRowRightStick, kRowBadges, kRowHowToPlay, kRowQuit
+};
 constexpr int kMaxRows = 9;
 
 // Entries of the pause menu's float table.
@@ -79,6 +81,7 @@ int shown_rows(const c_MyApp& app, OptionRow rows[kMaxRows]) {
     rows[n++] = kRowLeftStick;
     rows[n++] = kRowRightStick;
     rows[n++] = kRowBadges;
+    rows[n++] = kRowHowToPlay;
     if (kv_Tol_isOuya == 1 && app.m_paused == 0) rows[n++] = kRowQuit;
     return n;
 }
@@ -173,12 +176,13 @@ int c_MyApp::p_OptionBox() {
         }
     }
 
-    // Rows close up on a short screen and labels shrink on a narrow one, so the box holds them.
+    // Rows close up on a short screen, and labels shrink with them and on a narrow screen, so the
+    // box holds them, descenders and all.
     const float spacing = std::fmin(kRowSpacing, (kv_Tol_jscrh - kFirstRowY - 16) / count);
     const float width = kv_Tol_jscrw - 100;
     const float height = spacing * count + 24;
     p_SetSize(1);
-    const float labelSize = std::fmin(kLabelSize, std::fmin(spacing / (m_imageInfo[3 * m_font + 1] + 2),
+    const float labelSize = std::fmin(kLabelSize, std::fmin(spacing / (m_imageInfo[3 * m_font + 1] + 6),
                                                             (width - (kLabelX - kBoxLeft) - 12) /
                                                                      (widest_label(*this) + m_imageInfo[3 * m_font] / 2.0f)));
     p_ResetDraw();
@@ -282,6 +286,16 @@ int c_MyApp::p_OptionBox() {
             if (m_optionGo) {
                 m_badgeScreen = 1;
                 m_badgeKeyLatch = 1;
+            }
+            break;
+        }
+        case kRowHowToPlay: {
+            // Shown now, and taught again in the next game.
+            static const String label("How to Play");
+            p_Text(x, y, label, 0, 1, 0);
+            if (m_optionGo) {
+                m_settings[kSetTaught] = kTaughtAgain;
+                ShowHowToPlay(kPageOptions);
             }
             break;
         }

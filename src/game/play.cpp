@@ -89,6 +89,8 @@ int c_MyApp::p_LoadGame() {
         m_replayMode = m_demo == 0 ? kReplayRecording : kReplayOff;
         m_replay.Begin(m_difficulty, kv_Tol_Version);
     }
+    m_teaching = TeachThisGame() ? 1 : 0;
+    if (m_teaching) ShowHowToPlay(kPageFirstGame);
     p_GetLevelA();
     return 0;
 }
@@ -138,6 +140,7 @@ int c_MyApp::p_Game() {
     if (plantedInView >= kBaseSlotCount) LevelComplete();
     CheckBadges();
     p_DoParticles(1.0f);
+    FirstGameHint();
     p_ScoreDisplay();
     KeepMusicGoing();
     DemoBanner();
@@ -310,6 +313,7 @@ void c_MyApp::PlantFlags() {
     }
     if (planted == 0) return;
     FlagsPlantedForBadges(planted);
+    TaughtByPlanting();
     p_Gimme(planted * planted * 250, kBaseX, kBaseY);
     if (planted < static_cast<int>(sizeof kPlantedSounds / sizeof kPlantedSounds[0])) {
         p_PlaySFX(kPlantedSounds[planted], 1.0f, 1.0f, 0);

@@ -1,6 +1,7 @@
 // Badges and highscores: the top-ten and most-recent tables per difficulty with the finished
 // game's entry and the save that follows it, the rank words, the badge catalogue, and the
 // badge-earned banners that slide in from the left edge and stack up from the bottom.
+#include <algorithm>
 #include <cmath>
 
 #include "game/app.h"
@@ -17,6 +18,7 @@ constexpr float kBannerTextX = 16;   // the name's start within the banner
 constexpr float kBannerIconRoom = 40;  // right of the name: the icon and the margins around it
 constexpr int kBadgeIcons = 64;   // "BadgesA" has an icon for the first 64 badges
 constexpr int kSfxBadge = 7;
+constexpr int kIconCross = 11;  // "common/icons"
 
 // Where a score goes into a top table: before the first entry it beats, so a tie goes below
 // the earlier score. 0 when it beats none (a score of 0 never does).
@@ -47,14 +49,21 @@ int c_MyApp::p_LoadMenu() {
     if (m_difficulty >= 1 && m_difficulty <= 3) {
         const int top = kScoreTableSize * (m_difficulty - 1);
         const int recent = kRecentBase + top;
+        const int level = std::clamp(static_cast<int>(m_vars[kVarLevel]), 0, kHighestLevel);
+        // Entries move down with their initials and levels beside them.
+        auto enter = [this, level](int from, int at) {
+            for (int j = from + kScoreTableSize - 1; j > at; --j) {
+                m_scores[j] = m_scores[j - 1];
+                m_initials[j] = m_initials[j - 1];
+                m_levels[j] = m_levels[j - 1];
+            }
+            m_scores[at] = m_score;
+            m_initials[at] = m_gameInitials;
+            m_levels[at] = level;
+        };
         m_recordedPlace = insertion_place(m_scores, top, m_score);
-        if (m_recordedPlace > 0) {
-            const int p = m_recordedPlace - 1;
-            for (int j = kScoreTableSize - 1; j > p; --j) m_scores[top + j] = m_scores[top + j - 1];
-            m_scores[top + p] = m_score;
-        }
-        for (int j = kScoreTableSize - 1; j > 0; --j) m_scores[recent + j] = m_scores[recent + j - 1];
-        m_scores[recent] = m_score;
+        if (m_recordedPlace > 0) enter(top, top + m_recordedPlace - 1);
+        enter(recent, recent);
         ++m_unsavedGames[m_difficulty - 1];
         m_runToFile = 1;
     }
@@ -94,15 +103,19 @@ int c_MyApp::p_AwardBadge(int n) {
     if (n < 0 || n >= kBadgeCount || m_badgeFlags[n]) return 0;
     m_badgeFlags[n] = true;
     p_PlaySFX(kSfxBadge, 1, 1, 0);
-    // With every shown slot busy the badge is still earned and saved; only its banner is lost.
+    QueueBanner(n);
+    return 1;
+}
+
+// With every shown slot busy the badge is still earned and saved; only its banner is lost.
+void c_MyApp::QueueBanner(int id) {
     for (int k = 0; k < kShownBanners; ++k) {
         if (m_badgeTimers[k] == 0) {
-            m_badgeIds[k] = n;
+            m_badgeIds[k] = id;
             m_badgeTimers[k] = 1;
-            break;
+            return;
         }
     }
-    return 1;
 }
 
 int c_MyApp::p_ShowBadges() {
@@ -115,10 +128,13 @@ int c_MyApp::p_ShowBadges() {
         if (t <= 0) continue;
         ++t;
         const int id = m_badgeIds[k];
+        // A failed save shares the banners: its title, then why on a second line.
+        const bool saveFailed = id == kSaveFailedBanner;
         FixedText name;
-        name.Append(badge_name(id));
+        name.Append(saveFailed ? "Progress can't be saved" : badge_name(id));
         p_SetSize(v);
-        const float width = std::fmax(kBannerW * v, (kBannerTextX + kBannerIconRoom) * v + TextWidth(name));
+        const float textW = std::fmax(TextWidth(name), saveFailed ? TextWidth(m_saveFailure) : 0.0f);
+        const float width = std::fmax(kBannerW * v, (kBannerTextX + kBannerIconRoom) * v + textW);
         float x = 16.0f * t - width;
         if (t > kBannerLife - 10) x = 16.0f * (kBannerLife - t) - width;
         if (x > 0) x = 0;
@@ -127,7 +143,13 @@ int c_MyApp::p_ShowBadges() {
         p_Rect(x, y, width, kBannerH * v);
         p_SetCol(255, 255, 255, 1);
         p_Text(x + kBannerTextX * v, y + 4 * v, name, 0, 0, 0);
-        if (id >= 0 && id < kBadgeIcons) {
+        if (saveFailed) {
+            p_SetCol(255, 200, 160, 1);
+            p_Text(x + kBannerTextX * v, y + 17 * v, m_saveFailure, 0, 0, 0);
+            p_SetCol(255, 255, 255, 1);
+            p_SetSize(0.75f * v);
+            p_DrawImg(kImgIcons, x + width - (kBannerW - 144) * v, y + 16 * v, kIconCross);
+        } else if (id >= 0 && id < kBadgeIcons) {
             p_SetSize(0.5f * v);
             p_DrawImg(kImgBadges, x + width - (kBannerW - 144) * v, y + 16 * v, static_cast<float>(id));
         }

@@ -38,6 +38,8 @@ c_MyApp::c_MyApp()
       m_pad(kPadEntries),
       m_settings(kSettingsCount),
       m_scores(kScoresCount),
+      m_initials(kTableEntries),
+      m_levels(kTableEntries),
       m_channels(kChannelCount),
       m_badgeIds(kBadgeQueue),
       m_badgeTimers(kBadgeQueue),
@@ -61,7 +63,7 @@ void c_MyApp::mark() {
     for (const auto* table : {&m_drawList, &m_grid, &m_objects, &m_bullets, &m_particles, &m_vars, &m_pauseMenu}) {
         gc_mark_q(*table);
     }
-    for (const auto* table : {&m_imageInfo, &m_pad, &m_settings, &m_scores, &m_channels, &m_badgeIds,
+    for (const auto* table : {&m_imageInfo, &m_pad, &m_settings, &m_scores, &m_initials, &m_levels, &m_channels, &m_badgeIds,
                               &m_badgeTimers, &m_touchDown, &m_touchX, &m_touchY}) {
         gc_mark_q(*table);
     }
@@ -104,6 +106,13 @@ int c_MyApp::p_OnCreate() {
     // The top tables and the first recent entry; the stored state fills the rest.
     for (int i = 0; i <= kRecentBase; ++i) m_scores[i] = 0;
     p_Load();
+    // The wheel starts on the difficulty last played.
+    const int remembered = m_settings[kSetDifficulty];
+    if (remembered >= 1 && remembered <= 3) {
+        m_difficulty = remembered;
+        m_menuRow = remembered - 1;
+        m_menuTarget = m_menuScroll = -32.0f * m_menuRow;
+    }
     for (int i = 0; i < kChannelCount; ++i) m_channels[i] = i;
     // The command line's replay (already checked) plays once the banks have loaded.
     if (!kv_Tol_StartReplay.empty() && m_replay.Read(kv_Tol_StartReplay.data(), kv_Tol_StartReplay.size()) == nullptr) {
@@ -150,7 +159,9 @@ int c_MyApp::p_OnUpdate() {
     m_pointerTaken = m_pointerCooldown = 0;
     KeyLatchAndBack();
 
-    if (m_reload == 0) {
+    if (m_reload == 0 && m_howToPlay != kPageNone) {
+        HowToPlayUpdate();
+    } else if (m_reload == 0) {
         AttractUpdate();
         int dispatched = m_gameState;
         switch (dispatched) {
@@ -159,22 +170,39 @@ int c_MyApp::p_OnUpdate() {
             break;
         case kStateReturnToMenu:
             if (m_demo != 0) {
+                // An autoplayed demo that has run its course hands over to the page of the
+                // attract cycle that tells how to play.
+                const bool attract = m_demo == 1;
                 EndDemo();
+                if (attract) ShowHowToPlay(kPageAttract);
                 break;
             }
+            if (ScoreEntersTable()) {
+                BeginInitials();
+                break;
+            }
+            m_gameInitials = 0;
             p_LoadMenu();
             p_PlaySFX(96, 1.0f, 1.0f, 0);
             m_gameState = kStateMenu;
+            break;
+        case kStateInitials:
+            InitialsEntry();
             break;
         case kStateQuitPrompt:
             p_OuyaQuit();
             break;
         case kStatePlay:
-            if (m_paused == 0) {
+            if (GameOverWaits()) {
+                // No step passes while the panel waits, so a replay's steps end where the game
+                // did; the world stays as last drawn, under the panel.
+                m_drawCount = m_worldDrawCount;
+            } else if (m_paused == 0) {
                 BeginPlayStep();
                 if (m_introTimer == 0 || m_introTimer > 90) p_Game();
                 if (m_paused == 0 && m_introTimer > 0) RunLevelIntro();
                 EndPlayStep();
+                m_worldDrawCount = m_drawCount;
             }
             p_InGame();
             if (m_gameOverTimer > 0) {
@@ -226,11 +254,15 @@ int c_MyApp::p_OnUpdate() {
 
 // F4 and the window's close button end the program at once. A game still running (or just
 // over and not yet entered) is recorded first, as leaving it from the pause menu would, so
-// its score is kept, with its run when it enters the table. A demo or a replay being watched is
-// no game of the player's: nothing is kept.
+// its score is kept, with its run when it enters the table and the initials as far as they were
+// given. A demo or a replay being watched is no game of the player's: nothing is kept.
 int c_MyApp::p_OnClose() {
-    if (m_demo == 0 && (m_gameState == kStatePlay || m_gameState == kStateReturnToMenu)) {
+    if (m_demo == 0 && m_gameState == kStateInitials) {
+        m_gameInitials = initials_code(m_entryLetters);
+        p_LoadMenu();
+    } else if (m_demo == 0 && (m_gameState == kStatePlay || m_gameState == kStateReturnToMenu)) {
         FinishRecording();
+        m_gameInitials = 0;
         p_LoadMenu();
     }
     kvError(String());

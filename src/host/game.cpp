@@ -54,8 +54,12 @@ int KvGame::SaveState(String state) {
 void KvGame::ReportSaveFailure(int result, const std::string& folder, int why) {
     if (result == 0 || saveFailureReported) return;
     saveFailureReported = true;
-    std::fprintf(stderr, "tolvane: the state could not be saved in %s: %s\n",
-                 folder.empty() ? "a user data folder (no HOME is set)" : folder.c_str(), std::strerror(why));
+    saveFailure = folder.empty() ? "no HOME is set" : std::strerror(why);
+    if (folder.empty()) {
+        std::fprintf(stderr, "tolvane: Progress can't be saved: there is no user data folder, as no HOME is set\n");
+    } else {
+        std::fprintf(stderr, "tolvane: Progress can't be saved: %s: %s\n", folder.c_str(), saveFailure.c_str());
+    }
 }
 
 std::string KvGame::UserFolder(bool) { return "."; }

@@ -76,6 +76,8 @@ public:
     virtual void GetDate(Array<int> date);
     virtual int SaveState(String state);
     virtual String LoadState();
+    // Why a save of this run failed (the first that did), for the player; empty while none has.
+    const std::string& SaveFailure() const { return saveFailure; }
     // Files of the game's own beside the saved state (the kept replays), whole and by name. A save
     // replaces its file atomically, and the first one of a run that fails says why in one line.
     virtual int SaveUserFile(const std::string& name, const std::vector<unsigned char>& bytes);
@@ -133,6 +135,8 @@ protected:
     // The app never sees a save's result, and a full disk or a read-only folder fails every save
     // alike: one line a run says so, naming the folder and why. The old file stays whole.
     void ReportSaveFailure(int result, const std::string& folder, int why);
+    // Why the first failed save of the run failed, in a few words; empty while none has.
+    std::string saveFailure;
     bool userFileFailureReported = false;
     // The folder of the state and the game's own files, made first when `make` is set; with
     // `make` an empty result means it could not be made, and errno says why.

@@ -194,7 +194,7 @@ TEST_F(InstalledTree, AGameThatCannotSaveSaysSoOnceAndPlaysOn) {
     fs::create_directories(working);
     std::ofstream(blocked) << "not a folder";
     std::ofstream(working / ".tarvikstate") << "state of an older version";
-    const std::string report = "tolvane: the state could not be saved in " + (blocked / "tolvane").string() + ": ";
+    const std::string report = "tolvane: Progress can't be saved: " + (blocked / "tolvane").string() + ": ";
     Run run = play(build_dir() + "/tolvane", working, blocked,
                    [&](const std::string& err) { return err.find(report) != std::string::npos; });
     EXPECT_EQ(run.code, 0) << "still playing, and F4 ends it with exit code 0\n" << run.err;

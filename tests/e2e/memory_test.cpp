@@ -80,6 +80,8 @@ TEST_F(RealProgramMemory, StaysSmallAtRestAndKeepsNothingAfterFullScreenTrips) {
     pause_for(4);  // the loading steps and the menu's fade-in
     const long menu = anonymous_kib(game);
     hold("Return");
+    pause_for(1);
+    hold("Return");  // a first run's game opens with the page that tells how to play, until a key
     pause_for(4);
     const long play = anonymous_kib(game);
     hold("Escape");

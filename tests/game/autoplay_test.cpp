@@ -282,12 +282,14 @@ TEST_F(Attract, NoDemoStartsWhileTheWindowIsAwayAndTheCountStartsOnReturn) {
     EXPECT_EQ(app->m_demo, 1);
 }
 
-TEST_F(Attract, TheDemoBlinksALineSayingSoAndAnyKeyPlays) {
+// A key ends the demo and the menu comes back (the presses below): the line says no more.
+TEST_F(Attract, TheDemoBlinksALineSayingAnyKeyEndsIt) {
     StartDemo();
     int shown = 0, hidden = 0;
     for (int i = 0; i < 60; ++i) {
         host->Frame();
-        (DrawnText().find("DEMO-PRESSANYKEYTOPLAY") != std::string::npos ? shown : hidden) += 1;
+        EXPECT_EQ(DrawnText().find("TOPLAY"), std::string::npos) << "a key does not start a game";
+        (DrawnText().find("DEMO-PRESSANYKEY") != std::string::npos ? shown : hidden) += 1;
     }
     EXPECT_GT(shown, 20);
     EXPECT_GT(hidden, 20);
@@ -347,10 +349,32 @@ TEST_F(Attract, ADemoThatEndsByItselfRecordsNothingAndTheCountRestarts) {
     EXPECT_EQ(app->m_gameState, kStateMenu);
     for (int i = 0; i < kRecentBase + 3 * kScoreTableSize; ++i) EXPECT_EQ(app->m_scores[i], 0) << "entry " << i;
     EXPECT_EQ(host->saves, savesBefore) << "a demo writes no state";
+    EXPECT_EQ(app->m_howToPlay, c_MyApp::kPageAttract) << "the cycle's how-to-play page follows the demo";
+    host->Frames(8 * 60 - 1);
+    EXPECT_EQ(app->m_howToPlay, c_MyApp::kPageAttract) << "for eight seconds";
+    EXPECT_NE(DrawnText().find("HOWTOPLAY"), std::string::npos);
+    host->Frame();
+    EXPECT_EQ(app->m_howToPlay, c_MyApp::kPageNone);
     host->Frames(kIdleFrames - 10);
     EXPECT_EQ(app->m_demo, 0) << "the idle count started again at the menu";
     host->Frames(20);
     EXPECT_EQ(app->m_demo, 1);
+}
+
+TEST_F(Attract, AKeyClosesTheCyclesPageAndChoosesNothingOnTheMenu) {
+    StartDemo();
+    app->m_vars[kVarSoldiers] = 0;
+    for (int guard = 0; app->m_demo == 1 && guard < 600; ++guard) host->Frame();
+    ASSERT_EQ(app->m_howToPlay, c_MyApp::kPageAttract);
+    host->Frames(30);
+    host->KeyDown(kKeyEnter);
+    host->Frame();
+    EXPECT_EQ(app->m_howToPlay, c_MyApp::kPageNone);
+    host->Frames(5);
+    host->KeyUp(kKeyEnter);
+    host->Frames(5);
+    EXPECT_EQ(app->m_gameState, kStateMenu) << "the press started no game";
+    EXPECT_EQ(app->m_demo, 0);
 }
 
 }  // namespace

@@ -127,10 +127,44 @@ TEST_F(BadgePlay, AFlagCarriedHomeEarnsHomecomingWithBannerAndSound) {
     EXPECT_EQ(queuedAfter, queued);
 }
 
+// A save that fails tells the player once a run, in the badges' banner with the reason; the
+// state stored before stays, and the games not yet stored stay unsaved for the next save.
+TEST_F(BadgePlay, AFailedSaveShowsABannerOnceARun) {
+    for (int k = 0; k < kBadgeQueue; ++k) app->m_badgeTimers[k] = 0;
+    app->m_saveFailureShown = 0;
+    host->savedState = String("stored before");
+    host->failSaves = true;
+    auto banners = [&] {
+        int n = 0;
+        for (int k = 0; k < kBadgeQueue; ++k) n += app->m_badgeTimers[k] > 0 && app->m_badgeIds[k] == c_MyApp::kSaveFailedBanner;
+        return n;
+    };
+    app->m_unsavedGames[1] = 1;
+    app->p_Save();
+    EXPECT_EQ(banners(), 1);
+    host->Frames(20);
+    EXPECT_NE(DrawnText(kGroupBanner).find("Progresscan'tbesaved"), std::string::npos) << DrawnText(kGroupBanner);
+    EXPECT_NE(DrawnText(kGroupBanner).find("Read-onlyfilesystem"), std::string::npos) << "with the reason";
+    app->p_Save();
+    EXPECT_EQ(banners(), 1) << "not a second one";
+    host->Frames(250);
+    EXPECT_EQ(banners(), 0);
+    app->p_Save();
+    EXPECT_EQ(banners(), 0) << "once a run";
+    EXPECT_EQ(text_of(host->savedState), "stored before");
+    EXPECT_EQ(app->m_unsavedGames[1], 1);
+    host->failSaves = false;
+    app->p_Save();
+    EXPECT_EQ(app->m_unsavedGames[1], 0);
+}
+
 TEST_F(BadgePlay, TheFlagAndTotalsSurviveTheSaveAndAFreshStart) {
     CarryFlagHome();
     app->m_scores[kTotalEnemiesShot] = 123;
-    app->m_gameState = kStateReturnToMenu;  // the save point after a game
+    app->m_gameState = kStateReturnToMenu;  // the save point after a game, once initials are given
+    host->Frame();
+    ASSERT_EQ(app->m_gameState, kStateInitials);
+    for (char letter : {'b', 'a', 'd'}) host->Type(letter);
     host->Frame();
     const String saved = host->savedState;
 

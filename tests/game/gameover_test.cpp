@@ -15,7 +15,7 @@ protected:
     std::string TargetLine() {
         app->m_drawCount = 0;
         app->p_ScoreDisplay();
-        std::string text = DrawnText();
+        std::string text = DrawnText(kGroupScore);
         return text.substr(8);
     }
 };
@@ -40,7 +40,7 @@ TEST_F(Score, TheShownScoreEasesAllTheWayToTheScore) {
     }
     app->m_drawCount = 0;
     app->p_ScoreDisplay();
-    EXPECT_EQ(DrawnText().substr(0, 8), "00000025");
+    EXPECT_EQ(DrawnText(kGroupScore).substr(0, 8), "00000025");
 }
 
 struct TargetCase {
@@ -86,7 +86,7 @@ TEST_F(Score, ThePanelSaysQuitGameOnlyAfterAQuitAndNamesANewHighscore) {
         app->p_GameOver();
         std::string text = DrawnText();
         EXPECT_EQ(text.substr(0, 8), w.words);
-        EXPECT_EQ(text.substr(8), "NewHighscore1st!") << "the rank on the line below";
+        EXPECT_EQ(text.substr(8), "SCORE700LEVEL1NewHighscore1st!") << "how it went, and the rank on the line below";
         EXPECT_EQ(app->m_keyLatch, 1);
         EXPECT_EQ(app->m_gameOverAnim, 31) << "it counts during play";
     }
@@ -94,7 +94,7 @@ TEST_F(Score, ThePanelSaysQuitGameOnlyAfterAQuitAndNamesANewHighscore) {
     Table({500, 400, 300, 200, 190, 180, 170, 160, 150, 140});
     app->m_drawCount = 0;
     app->p_GameOver();
-    EXPECT_EQ(DrawnText(), "QuitGame") << "no highscore line below the table";
+    EXPECT_EQ(DrawnText(), "QuitGameSCORE100LEVEL1") << "no highscore line below the table";
     app->m_quitGame = 0;
     app->m_gameOverAnim = 0;
     Table({});
@@ -123,13 +123,14 @@ TEST_F(Score, ThePanelNamesAPlaceOnlyWhereTheScoreIsStoredInPlayAndOverTheMenu) 
         app->m_gameOverAnim = 30;
         app->m_drawCount = 0;
         app->p_GameOver();
-        EXPECT_EQ(DrawnText(), std::string("QuitGame") + c.text) << c.why << ": in play";
+        const std::string result = "SCORE" + std::to_string(c.score) + "LEVEL1";
+        EXPECT_EQ(DrawnText(), "QuitGame" + result + c.text) << c.why << ": in play";
         app->m_difficulty = 2;
         app->p_LoadMenu();
         app->m_gameState = kStateMenu;
         app->m_drawCount = 0;
         app->p_GameOver();
-        EXPECT_EQ(DrawnText(), std::string("QuitGame") + c.text) << c.why << ": over the menu, once recorded";
+        EXPECT_EQ(DrawnText(), "QuitGame" + result + c.text) << c.why << ": over the menu, once recorded";
         app->m_gameState = kStatePlay;
     }
     app->m_quitGame = 0;
@@ -137,9 +138,45 @@ TEST_F(Score, ThePanelNamesAPlaceOnlyWhereTheScoreIsStoredInPlayAndOverTheMenu) 
     Table({});
 }
 
-TEST_F(Score, InTheMenuThePanelWindsDownTwoAFrame) {
+// The words arrive in 20 frames; then the score and the level fade in under them.
+TEST_F(Score, ThePanelTellsTheScoreAndTheLevelReached) {
+    Table({});
+    app->m_score = 12345;
+    Var(kVarLevel) = 7;
+    struct Step {
+        int frame;
+        float alpha;  // of the line, 0 when not drawn
+    };
+    for (Step step : {Step{15, 0}, Step{30, 0.5f}, Step{50, 1}}) {
+        app->m_gameOverAnim = step.frame;
+        app->m_drawCount = 0;
+        app->p_GameOver();
+        const std::string text = DrawnText();
+        const bool told = text.find("SCORE12345LEVEL7") != std::string::npos;
+        EXPECT_EQ(told, step.alpha > 0) << "frame " << step.frame << ": " << text;
+        for (int k = 0; told && k < app->m_drawCount; k += kDrawRecordSize) {
+            if (int(app->m_drawList[k + kDrawKind]) == kImgFont && int(app->m_drawList[k + kDrawGroup]) == kGroupGameOver &&
+                app->m_drawList[k + kDrawInkG] == 255 && app->m_drawList[k + kDrawInkB] == 255) {
+                EXPECT_FLOAT_EQ(app->m_drawList[k + kDrawAlpha], step.alpha) << "frame " << step.frame;
+            }
+        }
+    }
+    Var(kVarLevel) = 1;
+    app->m_gameOverAnim = 0;
+}
+
+TEST_F(Score, AfterItsNinetyFramesThePanelWaitsForAFreshPress) {
     app->m_gameOverAnim = 89;
+    for (int frame = 0; frame < 200; ++frame) app->p_GameOver();
+    EXPECT_EQ(app->m_gameState, kStatePlay) << "no press, no menu";
+    EXPECT_EQ(app->m_gameOverAnim, 90) << "the panel stands at its end";
+    app->m_drawCount = 0;
+    host->SetFrame(0);  // the prompt blinks: shown in the first half second
     app->p_GameOver();
+    EXPECT_NE(DrawnText().find("PRESSANYKEY"), std::string::npos);
+    host->KeyDown(kKeyFire);  // a hit, which lasts until the next update
+    app->p_GameOver();
+    host->KeyUp(kKeyFire);
     EXPECT_EQ(app->m_gameState, kStateReturnToMenu);
     EXPECT_EQ(app->m_gameOverAnim, 75) << "with music streaming the panel restarts at 75";
     EXPECT_EQ(app->m_musicOn, 0);
@@ -157,7 +194,10 @@ TEST_F(Score, InTheMenuThePanelWindsDownTwoAFrame) {
 // The fire keys of the keyboard and the first joystick's A button.
 constexpr int kFireSources[] = {kKeyFire, ' ', kKeyEnter, 256};
 
-TEST_F(Score, FireHeldThroughTheLastLossShowsThePanelAndTheMenuAndStartsNothing) {
+// Fire held from play through the last loss and the panel goes on nothing: the panel waits,
+// also when it is let go, and only a press made after the panel came up leads to the menu;
+// that press starts no game there either.
+TEST_F(Score, FireHeldThroughTheLastLossKeepsThePanelUntilAFreshPress) {
     for (int fire : kFireSources) {
         SetUp();
         OpenCave();
@@ -166,26 +206,32 @@ TEST_F(Score, FireHeldThroughTheLastLossShowsThePanelAndTheMenuAndStartsNothing)
         host->Frame();
         Var(kVarSoldiers) = 1;
         Var(kVarDamage) = -kHitsPerSoldier;
-        int panelPeak = 0, menuFrames = 0, gamesStarted = 0;
-        for (int frame = 0; frame < 600; ++frame) {
-            const int before = app->m_gameState;
-            host->Frame();
-            if (app->m_gameOverAnim > panelPeak) panelPeak = app->m_gameOverAnim;
-            if (app->m_gameState == kStateMenu && app->m_gameOverAnim == 0) ++menuFrames;
-            gamesStarted += before != kStateStartGame && app->m_gameState == kStateStartGame;
-            gamesStarted += before != kStatePlay && app->m_gameState == kStatePlay;
-        }
-        EXPECT_EQ(panelPeak, 89) << fire << ": the panel runs its whole course";
-        EXPECT_GT(menuFrames, 300) << fire << ": the menu stays up while fire is held";
-        EXPECT_EQ(gamesStarted, 0) << fire << ": the press that began in play starts no game";
+        int panelPeak = 0, gamesStarted = 0;
+        auto frames = [&](int count) {
+            for (int frame = 0; frame < count; ++frame) {
+                const int before = app->m_gameState;
+                host->Frame();
+                if (app->m_gameOverAnim > panelPeak) panelPeak = app->m_gameOverAnim;
+                gamesStarted += before != kStateStartGame && app->m_gameState == kStateStartGame;
+            }
+        };
+        frames(600);
+        EXPECT_EQ(panelPeak, 90) << fire << ": the panel runs its whole course";
+        EXPECT_EQ(app->m_gameState, kStatePlay) << fire << ": and waits while fire is held";
         host->KeyUp(fire);
-        host->Frame();
-        EXPECT_EQ(app->m_gameState, kStateMenu) << fire << ": letting go starts nothing either";
+        frames(30);
+        EXPECT_EQ(app->m_gameState, kStatePlay) << fire << ": letting go goes on nothing either";
         host->KeyDown(fire);
-        host->Frame();
+        frames(1);
         host->KeyUp(fire);
-        host->Frame();
-        EXPECT_EQ(app->m_gameState, kStatePlay) << fire << ": a fresh press does";
+        frames(60);
+        EXPECT_EQ(app->m_gameState, kStateMenu) << fire << ": a fresh press goes on to the menu";
+        EXPECT_EQ(gamesStarted, 0) << fire << ": and starts no game there";
+        host->KeyDown(fire);
+        frames(1);
+        host->KeyUp(fire);
+        frames(1);
+        EXPECT_EQ(app->m_gameState, kStatePlay) << fire << ": the next press does";
     }
 }
 

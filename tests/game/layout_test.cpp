@@ -36,7 +36,7 @@ struct Box {
 
 const char* const kGroupNames[kGroupCount] = {
     "backdrop", "logo",       "wheel",     "cog",     "panel", "tables", "play arrow", "description",  "credits",
-    "banner",   "highscore box", "game over", "options box", "pause", "badge list", "score", "loading",
+    "banner",   "highscore box", "game over", "options box", "pause", "badge list", "score", "loading", "hud", "initials", "how to play", "hint",
 };
 
 // A drawn element and where its ink lies.
@@ -371,6 +371,31 @@ TEST_F(Layout, PlayPauseAndGameOverWithANewHighscore) {
         host->Frames(60);
         ASSERT_GT(app->m_n, 0) << "the score has a place in the table";
     });
+}
+
+TEST_F(Layout, TheInitialsEntryAndTheHowToPlayPage) {
+    for (int mode : {0, 1}) {
+        Check(mode == 0 ? "initials, keys" : "initials, pad", [&] {
+            app->m_gameState = kStateStartGame;
+            host->Frames(130);
+            app->m_score = 99999999 + 1;
+            app->m_vars[kVarLevel] = 9999;
+            app->m_recordedPlace = -1;
+            app->BeginInitials();
+            // Badges earned in the game before have had their few seconds by the time the
+            // player has let go of the panel.
+            for (int i = 0; i < kBadgeQueue; ++i) app->m_badgeTimers[i] = 0;
+            app->m_inputMode = mode;  // the hint names the keys or shows the pad's buttons
+            host->Frames(2);
+            ASSERT_EQ(app->m_gameState, kStateInitials);
+        });
+    }
+    Check("how to play", [&] {
+        ShowMenu(1);
+        app->ShowHowToPlay(c_MyApp::kPageOptions);
+        host->Frames(2);
+    });
+    app->m_howToPlay = c_MyApp::kPageNone;
 }
 
 TEST_F(Layout, TheLoadingScreen) {

@@ -90,7 +90,7 @@ std::string drawn_text(const c_MyApp* app, float r, float g, float b) {
 
 struct ScoreRowsCase {
     float screenH;
-    float textSize;  // the design's 1.5, shrunk with a screen under 480 high
+    float textSize;  // the titles' 1.5, shrunk with a screen under 480 high; the rows' 1.1 likewise
 };
 const ScoreRowsCase kScoreRows[] = {{480, 1.5f}, {1000, 1.5f}, {360, 1.125f}, {270, 0.84375f}};
 
@@ -112,11 +112,15 @@ TEST_F(Menu, HighscorePanelShowsAllTenRowsAtEveryScreenHeight) {
         }
         EXPECT_EQ(drawn_text(app, 255, 200, 100), top) << c.screenH;
         EXPECT_EQ(drawn_text(app, 200, 255, 100), last) << c.screenH;
+        int titleGlyphs = 0, rowGlyphs = 0;
         for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) {
-            if (int(app->m_drawList[k + kDrawGroup]) == kGroupTables) {
-                EXPECT_FLOAT_EQ(app->m_drawList[k + kDrawSizeX], c.textSize) << c.screenH;
-            }
+            if (int(app->m_drawList[k + kDrawGroup]) != kGroupTables || int(app->m_drawList[k + kDrawKind]) != kImgFont) continue;
+            const float size = app->m_drawList[k + kDrawSizeX];
+            titleGlyphs += std::fabs(size - c.textSize) < 1e-5f;
+            rowGlyphs += std::fabs(size - c.textSize * 1.1f / 1.5f) < 1e-5f;
         }
+        EXPECT_EQ(titleGlyphs, 5 + 6) << c.screenH << ": Top 10 and Last 10";
+        EXPECT_EQ(rowGlyphs, 10 * 3 + 10 * 2) << c.screenH << ": the scores";
     }
     for (int i = 0; i < kScoresCount; ++i) app->m_scores[i] = 0;
 }

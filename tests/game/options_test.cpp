@@ -18,7 +18,8 @@ namespace {
 constexpr float kRowY0 = 48, kRowStep = 40;  // the options box's first row and the spacing
 
 // Desktop rows of the options box.
-constexpr int kBack = 0, kSound = 1, kICade = 2, kWindow = 3, kLeftStick = 4, kRightStick = 5, kBadges = 6;
+constexpr int kBack = 0, kSound = 1, kICade = 2, kWindow = 3, kLeftStick = 4, kRightStick = 5, kBadges = 6,
+              kHowToPlay = 7;
 
 // The characters drawn in the font with one ink, in drawing order (spaces draw nothing).
 std::string drawn_text(const c_MyApp* app, float r, float g, float b) {
@@ -180,7 +181,7 @@ TEST_F(Options, BackClosesTheBoxSavesAndDoesNotQuitTheMenu) {
     host->Frame();
     EXPECT_EQ(app->m_optionsOpen, 0);
     EXPECT_EQ(host->saves, saves + 1) << "closing saves even when nothing changed";
-    EXPECT_EQ(saved_fields(host).size(), 294u);
+    EXPECT_EQ(saved_fields(host).size(), 416u);
     EXPECT_EQ(app->m_keyLatch, 1);
     host->Frames(5);  // the held key must not reach the menu, whose back ends the program
     host->KeyUp(kKeyEscape);
@@ -323,8 +324,27 @@ TEST_F(Options, ATapActivatesARowOnceHoweverLongItIsHeld) {
     host->Frame();
     Click(300, y);
     EXPECT_EQ(app->m_settings[kSetLeftStickY], 0);
-    Click(300, kRowY0 + kRowStep * 7);  // below the last row
+    Click(300, kRowY0 + kRowStep * 8);  // below the last row
     EXPECT_EQ(app->m_optionsOpen, 1);
+    EXPECT_EQ(app->m_howToPlay, c_MyApp::kPageNone);
+}
+
+// The row shows the page at once and has the next game teach again; any key closes the page
+// and leaves the box as it was, without acting on the row again.
+TEST_F(Options, HowToPlayShowsThePageAndTeachesTheNextGame) {
+    OpenFromMenu();
+    app->m_settings[kSetTaught] = kTaughtDone;
+    Click(300, kRowY0 + kRowStep * kHowToPlay);
+    EXPECT_EQ(app->m_howToPlay, c_MyApp::kPageOptions);
+    EXPECT_EQ(app->m_settings[kSetTaught], kTaughtAgain);
+    host->Frames(30);
+    EXPECT_EQ(app->m_howToPlay, c_MyApp::kPageOptions) << "it stays until a key";
+    Tap(kKeyEnter);
+    EXPECT_EQ(app->m_howToPlay, c_MyApp::kPageNone);
+    host->Frames(5);
+    EXPECT_EQ(app->m_howToPlay, c_MyApp::kPageNone) << "the closing press chose nothing in the box";
+    EXPECT_EQ(app->m_optionsOpen, 1);
+    app->m_settings[kSetTaught] = kTaughtDone;
 }
 
 struct OverscanCase {
@@ -367,7 +387,7 @@ TEST_F(Options, ConsoleQuitRowEndsTheProgram) {
     OpenFromMenu();
     host->Frame();
     EXPECT_NE(drawn_text(app, 255, 255, 255).find("Quit"), std::string::npos);
-    EXPECT_EXIT(Activate(7), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(Activate(8), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Options, BadgeScreenShowsEveryBadgeAndPagesByKeysAndPointer) {
@@ -607,7 +627,9 @@ TEST_F(Options, LeavingEndsTheGameThroughTheGameOverPanel) {
     EXPECT_EQ(app->m_quitGame, -1);
     EXPECT_GE(app->m_gameOverTimer, 1);
     host->KeyUp(kKeyEnter);
-    for (int frame = 0; frame < 200 && app->m_gameState != kStateMenu; ++frame) host->Frame();
+    host->Frames(150);
+    EXPECT_EQ(app->m_gameState, kStatePlay) << "the panel waits for a press";
+    Tap(kKeyEnter);
     EXPECT_EQ(app->m_gameState, kStateMenu);
 }
 
@@ -621,7 +643,7 @@ TEST_F(Options, PauseMenuCogOpensTheOptionsWithoutTheQuitRow) {
     host->Frames(31);
     Tap(kKeyDown);
     for (int i = 0; i < 10; ++i) Tap(kKeyDown);
-    EXPECT_EQ(app->m_optionSel, 6) << "the last row is the badges'";
+    EXPECT_EQ(app->m_optionSel, 7) << "the last row is how to play";
     Tap(kKeyEscape);
     EXPECT_EQ(app->m_optionsOpen, 0);
     EXPECT_EQ(app->m_paused, 1) << "closing the box leaves the game paused";

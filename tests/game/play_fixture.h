@@ -77,6 +77,13 @@ protected:
         }
     }
 
+    // One press and release, a frame each.
+    void Tap(int key) {
+        host->KeyDown(key);
+        host->Frame();
+        host->KeyUp(key);
+        host->Frame();
+    }
     void Hold(int key, int frames) {
         host->KeyDown(key);
         host->Frames(frames);
@@ -92,10 +99,12 @@ protected:
         return -1;
     }
 
-    // Every glyph the frame drew, in order and without the spaces.
-    std::string DrawnText() {
+    // Every glyph the frame drew (of one screen element, when it is named), in order and without
+    // the spaces.
+    std::string DrawnText(int group = -1) {
         std::string text;
         for (int k = 0; k < app->m_drawCount; k += kDrawRecordSize) {
+            if (group >= 0 && static_cast<int>(app->m_drawList[k + kDrawGroup]) != group) continue;
             if (static_cast<int>(app->m_drawList[k + kDrawKind]) == kImgFont) {
                 text += static_cast<char>(app->m_drawList[k + kDrawFrame] + 32);
             }

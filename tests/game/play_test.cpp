@@ -208,8 +208,16 @@ TEST_F(Play, WithoutSoldiersTheGameEndsAndTheScoreEntersTheTables) {
     host->Frames(88);
     EXPECT_EQ(app->m_gameState, kStatePlay);
     EXPECT_NE(DrawnText().find("GAMEOVER"), std::string::npos);
+    host->Frames(60);
+    EXPECT_EQ(app->m_gameState, kStatePlay) << "after its 90 frames the panel waits for a press";
+    EXPECT_EQ(app->m_gameOverAnim, 90);
+    host->KeyDown(kKeyFire);
     host->Frame();
-    EXPECT_EQ(app->m_gameState, kStateReturnToMenu) << "90 frames of the panel";
+    host->KeyUp(kKeyFire);
+    EXPECT_EQ(app->m_gameState, kStateReturnToMenu);
+    host->Frame();
+    EXPECT_EQ(app->m_gameState, kStateInitials) << "a place in the table asks for initials";
+    for (char letter : {'t', 'o', 'p'}) host->Type(letter);
     host->Frame();
     EXPECT_EQ(app->m_gameState, kStateMenu);
     EXPECT_EQ(app->m_scores[30 + 10], 4321) << "the most recent Normal game";
@@ -218,9 +226,7 @@ TEST_F(Play, WithoutSoldiersTheGameEndsAndTheScoreEntersTheTables) {
     EXPECT_TRUE(top);
     EXPECT_EQ(host->saves, saves + 1);
     EXPECT_NE(text_of(host->savedState).find("4321"), std::string::npos);
-    EXPECT_GT(app->m_gameOverAnim, 0) << "the panel winds down over the menu";
-    host->Frames(40);
-    EXPECT_EQ(app->m_gameOverAnim, 0);
+    EXPECT_EQ(app->m_gameOverAnim, 0) << "the panel gave way to the initials";
 }
 
 struct PlantCase {

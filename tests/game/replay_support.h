@@ -28,8 +28,9 @@ void play_to_end(HeadlessGameHost& host, int difficulty, int seed, int at, Middl
         }
         host.Frame();
     }
-    app->m_autoplay = 0;
+    // The autoplayer goes on through game over and the initials, as a player would.
     while (app->m_gameState != kStateMenu) host.Frame();
+    app->m_autoplay = 0;
 }
 
 std::vector<unsigned char> read_file(const std::string& path);

@@ -113,6 +113,12 @@ TEST(HighscoreTables, ReturnToTheMenuRecordsTheGameAndSaves) {
     int saves = host.saves;
     app->m_gameState = kStateReturnToMenu;
     host.Frame();
+    EXPECT_EQ(app->m_gameState, kStateInitials) << "the score enters the table: its initials first";
+    EXPECT_EQ(host.saves, saves) << "nothing is recorded before them";
+    host.Type('a');
+    host.Type('b');
+    host.Type('c');
+    host.Frame();
 
     EXPECT_EQ(app->m_gameState, kStateMenu);
     EXPECT_EQ(host.saves, saves + 1);
@@ -123,7 +129,7 @@ TEST(HighscoreTables, ReturnToTheMenuRecordsTheGameAndSaves) {
     for (size_t start = 0, bar; (bar = saved.find('|', start)) != std::string::npos; start = bar + 1) {
         fields.push_back(saved.substr(start, bar - start));
     }
-    ASSERT_EQ(fields.size(), 294u);
+    ASSERT_EQ(fields.size(), 416u);
     EXPECT_EQ(fields[26], "32") << "badge 5 is bit 5 of the first badge word";
     // Normal's table: ten (top, recent) pairs after Easy's 21 fields.
     EXPECT_EQ(fields[35 + 21 + 0], "2000");

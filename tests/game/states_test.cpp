@@ -41,6 +41,52 @@ TEST_F(States, CreationStartsTheMenuAndTheLoader) {
     EXPECT_NE(app->m_images[kImgFont], nullptr);
 }
 
+// The wheel's row chosen for a game is saved with it, and the next run's menu starts there.
+TEST_F(States, TheChosenDifficultyIsRememberedByTheNextRun) {
+    struct Case {
+        int row;
+        const char* name;
+    };
+    for (Case c : {Case{2, "Hard"}, Case{0, "Easy"}, Case{1, "Normal"}}) {
+        app = host->Restart();
+        host->FinishLoading();
+        host->Frames(40);
+        while (app->m_menuRow < c.row) {
+            host->KeyDown(kKeyDown);
+            host->Frame();
+            host->KeyUp(kKeyDown);
+            host->Frames(30);
+        }
+        while (app->m_menuRow > c.row) {
+            host->KeyDown(kKeyUp);
+            host->Frame();
+            host->KeyUp(kKeyUp);
+            host->Frames(30);
+        }
+        host->KeyDown(kKeyEnter);
+        host->Frame();
+        host->KeyUp(kKeyEnter);
+        host->Frames(2);
+        ASSERT_EQ(app->m_gameState, kStatePlay) << c.name;
+        EXPECT_EQ(app->m_settings[kSetDifficulty], c.row + 1) << c.name;
+        app->m_gameOverTimer = 1;  // left at once: the way back to the menu saves
+        app->m_quitGame = -1;
+        host->Frames(95);
+        host->KeyDown(kKeyEscape);
+        host->Frame();
+        host->KeyUp(kKeyEscape);
+        host->Frames(2);
+        ASSERT_EQ(app->m_gameState, kStateMenu) << c.name;
+
+        app = host->Restart(host->savedState);
+        EXPECT_EQ(app->m_difficulty, c.row + 1) << c.name;
+        EXPECT_EQ(app->m_menuRow, c.row) << c.name;
+        EXPECT_FLOAT_EQ(app->m_menuScroll, -32.0f * c.row) << c.name << ": the wheel stands on it from the start";
+    }
+    app = host->Restart();
+    EXPECT_EQ(app->m_difficulty, 2) << "a first run starts on Normal";
+}
+
 TEST_F(States, LoaderRunsTwentyStepsThenStops) {
     app->p_Reload();
     int steps = 0;

@@ -34,9 +34,10 @@ protected:
 
 TEST_F(Storage, DefaultsAreWrittenWithTheirChecksums) {
     Array<String> fields = saved_fields();
-    // 203 fields of settings, badges and tables, then 90 totals and their checksum.
-    ASSERT_EQ(fields.Length(), 295);
-    EXPECT_EQ(text_of(fields[294]), "") << "every field ends with the separator";
+    // 203 fields of settings, badges and tables, then 90 totals and their checksum, then 60
+    // initials and levels, the last initials and their checksum.
+    ASSERT_EQ(fields.Length(), 417);
+    EXPECT_EQ(text_of(fields[416]), "") << "every field ends with the separator";
     EXPECT_EQ(text_of(host->savedState.Slice(0, 52)), "0|0|0|0|0|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|5|");
 }
 
@@ -140,6 +141,102 @@ TEST_F(Storage, BadgeTotalsSurviveAndOldStringsLoadThemAsZero) {
     }
 }
 
+// Initials and levels for every entry of the tables: "ABC" for entry 0, "BCD" for entry 1, ...
+int initials_of(int entry) {
+    const int letters[3] = {entry % 24 + 1, entry % 24 + 2, entry % 24 + 3};
+    return initials_code(letters);
+}
+
+TEST_F(Storage, InitialsAndLevelsStayBesideTheirScores) {
+    for (int i = 0; i < kScoresCount; ++i) app->m_scores[i] = 20 + i;
+    for (int i = 0; i < kTableEntries; ++i) {
+        app->m_initials[i] = initials_of(i);
+        app->m_levels[i] = i % 7 + 1;
+    }
+    app->m_lastInitials = initials_of(5);
+    app->p_Save();
+    const String full = host->savedState;
+    Array<String> fields = full.Split(String("|"));
+    EXPECT_EQ(text_of(fields[294]), "10203") << "entry 0's initials, ABC, come first after the totals";
+    EXPECT_EQ(text_of(fields[295]), "1") << "then its level";
+
+    // The same tables saved with other scores: their initials block belongs to other scores.
+    for (int i = 0; i < kTableEntries; ++i) app->m_scores[i] += 1;
+    app->p_Save();
+    Array<String> moved = host->savedState.Split(String("|"));
+    for (int i = 0; i < 294; ++i) moved[i] = fields[i];
+    const String foreignBlock = String("|").Join(moved);
+    for (int i = 0; i < kTableEntries; ++i) app->m_scores[i] -= 1;
+
+    struct Case {
+        const char* what;
+        String state;
+        bool entriesKept;
+        bool totalsKept;
+    };
+    const Case cases[] = {
+        {"the whole string", full, true, true},
+        {"a string from before the initials", String("|").Join(Array<String>(fields.begin(), 294)) + String("|"), false, true},
+        {"a string from before the totals", String("|").Join(Array<String>(fields.begin(), 203)) + String("|"), false, false},
+        {"a damaged initial", with_field(full, 294 + 2 * 13, "10101"), false, true},
+        {"a damaged level", with_field(full, 295 + 2 * 40, "9"), false, true},
+        {"the block cut before its checksum", String("|").Join(Array<String>(fields.begin(), 415)), false, true},
+        {"a block beside other scores", foreignBlock, false, true},
+    };
+    for (const Case& c : cases) {
+        host->savedState = c.state;
+        c_MyApp* loaded = new c_MyApp;
+        loaded->p_Load();
+        for (int i = 0; i < kTableEntries; ++i) {
+            ASSERT_EQ(loaded->m_scores[i], 20 + i) << c.what << ": the tables load whatever the block holds, " << i;
+            EXPECT_EQ(loaded->m_initials[i], c.entriesKept ? initials_of(i) : 0) << c.what << " " << i;
+            EXPECT_EQ(loaded->m_levels[i], c.entriesKept ? i % 7 + 1 : 0) << c.what << " " << i;
+        }
+        EXPECT_EQ(loaded->m_lastInitials, c.entriesKept ? initials_of(5) : 0) << c.what;
+        EXPECT_EQ(loaded->m_scores[kTotalEnemiesShot], c.totalsKept ? 20 + kTotalEnemiesShot : 0) << c.what;
+    }
+}
+
+// A reader from before the initials reads fields by position and stops after the totals: the
+// fields it reads are the ones it would have written itself.
+TEST_F(Storage, TheInitialsGoAfterEverythingAnOlderReaderReads) {
+    for (int i = 0; i < kScoresCount; ++i) app->m_scores[i] = 30 + i;
+    app->p_Save();
+    const std::string without = text_of(host->savedState);
+    for (int i = 0; i < kTableEntries; ++i) {
+        app->m_initials[i] = initials_of(i);
+        app->m_levels[i] = 3;
+    }
+    host->savedState = String();  // written afresh, not merged with the save above
+    app->p_Save();
+    const std::string with = text_of(host->savedState);
+    size_t end = 0;
+    for (int field = 0; field < 294; ++field) end = without.find('|', end) + 1;
+    EXPECT_EQ(with.substr(0, end), without.substr(0, end));
+}
+
+TEST_F(Storage, HandMadeInitialsAndLevelsOutsideTheirRangeLoadAsNone) {
+    for (int i = 0; i < kScoresCount; ++i) app->m_scores[i] = 40 + i;
+    // Stored as they stand, with a matching checksum: the loader is what must refuse them.
+    app->m_initials[0] = 272727;
+    app->m_initials[1] = 10100;
+    app->m_initials[2] = initials_of(2);
+    app->m_levels[0] = -4;
+    app->m_levels[1] = kHighestLevel + 1;
+    app->m_levels[2] = kHighestLevel;
+    app->m_lastInitials = 5;
+    app->p_Save();
+    c_MyApp* loaded = new c_MyApp;
+    loaded->p_Load();
+    EXPECT_EQ(loaded->m_initials[0], 0);
+    EXPECT_EQ(loaded->m_initials[1], 0);
+    EXPECT_EQ(loaded->m_initials[2], initials_of(2));
+    EXPECT_EQ(loaded->m_levels[0], 0);
+    EXPECT_EQ(loaded->m_levels[1], 0);
+    EXPECT_EQ(loaded->m_levels[2], kHighestLevel);
+    EXPECT_EQ(loaded->m_lastInitials, 0);
+}
+
 TEST_F(Storage, EmptyStateKeepsTheDefaultsAndClampsThePad) {
     host->savedState = String();
     c_MyApp* loaded = new c_MyApp;
@@ -182,9 +279,11 @@ protected:
         return copy;
     }
     // A finished game on the way back to the menu, which records it and saves.
-    static void record(c_MyApp* copy, int difficulty, int score) {
+    static void record(c_MyApp* copy, int difficulty, int score, const char* initials = nullptr, int level = 0) {
         copy->m_difficulty = difficulty;
         copy->m_score = score;
+        copy->m_gameInitials = initials ? code_of(initials) : 0;
+        copy->m_vars[kVarLevel] = static_cast<float>(level);
         copy->p_LoadMenu();
     }
     // The same with the game's run recorded: a run of one step whose level seed is its score
@@ -197,6 +296,23 @@ protected:
         copy->m_replayMode = c_MyApp::kReplayRecorded;
         record(copy, difficulty, score);
         copy->m_replayMode = c_MyApp::kReplayOff;
+    }
+    static int code_of(const char* initials) {
+        const int letters[3] = {initials[0] - 'A' + 1, initials[1] - 'A' + 1, initials[2] - 'A' + 1};
+        return initials_code(letters);
+    }
+    // A table's entries as "score initials level", empty slots left out.
+    std::vector<std::string> stored_entries(int start) {
+        c_MyApp* reader = start_copy();
+        std::vector<std::string> entries;
+        for (int j = start; j < start + kScoreTableSize; ++j) {
+            if (reader->m_scores[j] == 0) continue;
+            std::string initials;
+            for (int k = 0; k < 3 && reader->m_initials[j] != 0; ++k) initials += char('A' - 1 + initials_letter(reader->m_initials[j], k));
+            entries.push_back(std::to_string(reader->m_scores[j]) + " " + (initials.empty() ? "-" : initials) + " " +
+                              std::to_string(reader->m_levels[j]));
+        }
+        return entries;
     }
     std::vector<int> stored_table(int start) {
         c_MyApp* reader = start_copy();
@@ -301,6 +417,34 @@ TEST_F(TwoCopies, BadgesOfEitherAndTheLargerTotalsSurvive) {
     EXPECT_FALSE(reader->m_badgeFlags[8]);
     EXPECT_EQ(reader->m_scores[kTotalEnemiesShot], 40);
     EXPECT_EQ(reader->m_scores[kTotalFlagsHome], 6);
+}
+
+TEST_F(TwoCopies, InitialsAndLevelsGoWithTheirScores) {
+    record(app, 2, 900, "OLD", 4);
+    c_MyApp* first = start_copy();
+    c_MyApp* second = start_copy();
+    record(second, 2, 700, "SEC", 2);
+    record(first, 2, 800, "FIR", 3);
+    record(second, 2, 500, "SEC", 1);
+    record(first, 2, 500, "FIR", 1);  // equal scores with other initials: two entries
+    record(first, 2, 100);            // a game that asked for none
+    using Entries = std::vector<std::string>;
+    EXPECT_EQ(stored_entries(10), (Entries{"900 OLD 4", "800 FIR 3", "700 SEC 2", "500 SEC 1", "500 FIR 1", "100 - 0"}));
+    EXPECT_EQ(stored_entries(40), (Entries{"100 - 0", "500 FIR 1", "500 SEC 1", "800 FIR 3", "700 SEC 2", "900 OLD 4"}));
+}
+
+// A copy of an older version, which writes no initials, saves between two saves of this one:
+// its tables hold this copy's games without initials, and they must not come back as second
+// entries with no name.
+TEST_F(TwoCopies, AnOlderCopysSaveDoesNotDoubleTheEntries) {
+    record(app, 1, 600, "NEW", 2);
+    record(app, 1, 400, "NEW", 1);
+    Array<String> fields = host->savedState.Split(String("|"));
+    host->savedState = String("|").Join(Array<String>(fields.begin(), 294)) + String("|");
+    record(app, 1, 500, "TOO", 3);
+    using Entries = std::vector<std::string>;
+    EXPECT_EQ(stored_entries(0), (Entries{"600 NEW 2", "500 TOO 3", "400 NEW 1"}));
+    EXPECT_EQ(stored_entries(30), (Entries{"500 TOO 3", "400 NEW 1", "600 NEW 2"}));
 }
 
 TEST_F(TwoCopies, ADamagedStoredTableIsNotTakenForScores) {

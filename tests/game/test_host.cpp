@@ -13,6 +13,10 @@
 #include "support/system.h"
 
 int HeadlessGameHost::SaveState(String state) {
+    if (failSaves) {
+        saveFailure = "Read-only file system";
+        return -1;
+    }
     savedState = state;
     ++saves;
     return 0;
@@ -117,10 +121,10 @@ HeadlessGameHost& HeadlessGameHost::Start(int width, int height) {
     return *host;
 }
 
-c_MyApp* HeadlessGameHost::Restart() {
+c_MyApp* HeadlessGameHost::Restart(const String& stored) {
     // The program before ends here: its sound device closes as it would at exit.
     if (gxtkAudio::audio) gxtkAudio::audio->Close();
-    savedState = String();
+    savedState = stored;
     files.clear();
     kvInit();
     gc_mark();
@@ -128,6 +132,9 @@ c_MyApp* HeadlessGameHost::Restart() {
     app = static_cast<c_MyApp*>(kv_app__app);
     started = false;
     StartGame();
+    // The tests' player has been taught, so a game a test starts goes straight to play; the
+    // teaching tests ask for the page themselves.
+    app->m_settings[kSetTaught] = kTaughtDone;
     return app;
 }
 

@@ -16,9 +16,10 @@ class HeadlessGameHost : public KvGame {
 public:
     // Starts the runtime, the game module and the app once per test program, at this size.
     static HeadlessGameHost& Start(int width = 640, int height = 480);
-    // The program started afresh on this host with nothing stored: every module global back at
-    // its start value, a new app and new devices. For tests that must see creation itself.
-    c_MyApp* Restart();
+    // The program started afresh on this host with `stored` as its state (nothing by default):
+    // every module global back at its start value, a new app and new devices. For tests that
+    // must see creation itself. Its player counts as taught how to play (see kSetTaught).
+    c_MyApp* Restart(const String& stored = String());
     // The loaded game on its main menu at rest: no panel, box, game-over panel or key latch, on
     // the desktop, with the screen fitted so pointer positions map one to one. The caller's next
     // frame shows it.
@@ -36,6 +37,7 @@ public:
     int height = 480;
     String savedState;
     int saves = 0;
+    bool failSaves = false;  // every save fails, as on a read-only disk, and keeps the state
     bool keyboardFlag = false;
 
     int Millisecs() override { return clockMs; }

@@ -34,11 +34,15 @@ void replace_file(const std::string& path, const std::string& bytes) {
     host.savedState = from_utf8(read_file(file));
     c_MyApp* app = new c_MyApp;
     app->p_Load();
-    int difficulty = 0, score = 0;
-    while (std::fscanf(commands, "%d %d", &difficulty, &score) == 2) {
+    int difficulty = 0, score = 0, level = 0;
+    char initials[4] = {};
+    while (std::fscanf(commands, "%d %d %3s %d", &difficulty, &score, initials, &level) == 4) {
         host.savedState = from_utf8(read_file(file));
         app->m_difficulty = difficulty;
         app->m_score = score;
+        const int letters[3] = {initials[0] - 'A' + 1, initials[1] - 'A' + 1, initials[2] - 'A' + 1};
+        app->m_gameInitials = initials_code(letters);
+        app->m_vars[kVarLevel] = static_cast<float>(level);
         app->p_LoadMenu();
         replace_file(file, to_utf8(host.savedState));
         char done = 1;
@@ -51,15 +55,15 @@ void replace_file(const std::string& path, const std::string& bytes) {
 // them, or an earlier copy would never see its commands end.
 std::vector<int> parent_ends;
 
-// One copy of the game in a child process. It takes "difficulty score" lines, records each game
-// on the way back to the menu (which saves), and answers with one byte per line.
+// One copy of the game in a child process. It takes "difficulty score initials level" lines,
+// records each game on the way back to the menu (which saves), and answers with one byte per line.
 struct Copy {
     pid_t pid = -1;
     FILE* commands = nullptr;
     int replies = -1;
 
-    void record(int difficulty, int score) {
-        std::fprintf(commands, "%d %d\n", difficulty, score);
+    void record(int difficulty, int score, const char* initials, int level) {
+        std::fprintf(commands, "%d %d %s %d\n", difficulty, score, initials, level);
         std::fflush(commands);
         char done = 0;
         ASSERT_EQ(read(replies, &done, 1), 1) << "the copy answers";
@@ -96,13 +100,30 @@ Copy start_copy(const std::string& file) {
     return copy;
 }
 
-std::vector<int> table_in(const std::string& state, int start) {
+c_MyApp* reader_of(const std::string& state) {
     HeadlessGameHost& host = HeadlessGameHost::Start();
     host.savedState = from_utf8(state);
     c_MyApp* reader = new c_MyApp;
     reader->p_Load();
     host.savedState = String();
+    return reader;
+}
+
+std::vector<int> table_in(const std::string& state, int start) {
+    c_MyApp* reader = reader_of(state);
     return std::vector<int>(&reader->m_scores[start], &reader->m_scores[start] + kScoreTableSize);
+}
+
+// A table's entries as "score initials level", empty slots left out.
+std::vector<std::string> entries_in(const std::string& state, int start) {
+    c_MyApp* reader = reader_of(state);
+    std::vector<std::string> entries;
+    for (int j = start; j < start + kScoreTableSize && reader->m_scores[j] > 0; ++j) {
+        std::string initials;
+        for (int k = 0; k < 3; ++k) initials += char('A' - 1 + initials_letter(reader->m_initials[j], k));
+        entries.push_back(std::to_string(reader->m_scores[j]) + " " + initials + " " + std::to_string(reader->m_levels[j]));
+    }
+    return entries;
 }
 
 TEST(TwoProcesses, EachCopysGamesSurviveTheOthersSaves) {
@@ -112,19 +133,19 @@ TEST(TwoProcesses, EachCopysGamesSurviveTheOthersSaves) {
 
     // A first copy plays one game on Normal and quits.
     Copy earlier = start_copy(file);
-    earlier.record(2, 900);
+    earlier.record(2, 900, "ERL", 5);
     ASSERT_EQ(earlier.finish(), 0);
     const std::string before = read_file(file);
 
     // Two copies start from that state and take turns.
     Copy first = start_copy(file);
     Copy second = start_copy(file);
-    first.record(2, 700);
-    second.record(2, 800);
-    first.record(2, 500);
-    second.record(2, 500);
-    first.record(1, 250);
-    second.record(3, 4000);
+    first.record(2, 700, "ONE", 3);
+    second.record(2, 800, "TWO", 4);
+    first.record(2, 500, "ONE", 2);
+    second.record(2, 500, "TWO", 2);
+    first.record(1, 250, "ONE", 1);
+    second.record(3, 4000, "TWO", 9);
     ASSERT_EQ(first.finish(), 0);
     ASSERT_EQ(second.finish(), 0);
     const std::string after = read_file(file);
@@ -135,6 +156,10 @@ TEST(TwoProcesses, EachCopysGamesSurviveTheOthersSaves) {
     EXPECT_EQ(table_in(after, 40), (Ten{500, 500, 800, 700, 900, 0, 0, 0, 0, 0})) << "Normal's recent games, newest first";
     EXPECT_EQ(table_in(after, 0)[0], 250) << "Easy";
     EXPECT_EQ(table_in(after, 20)[0], 4000) << "Hard";
+    using Entries = std::vector<std::string>;
+    EXPECT_EQ(entries_in(after, 10), (Entries{"900 ERL 5", "800 TWO 4", "700 ONE 3", "500 ONE 2", "500 TWO 2"}))
+        << "each score with its initials and level";
+    EXPECT_EQ(entries_in(after, 20), (Entries{"4000 TWO 9"}));
 
     std::remove(file.c_str());
     rmdir(folder);

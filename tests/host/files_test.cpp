@@ -230,8 +230,8 @@ TEST_F(HostState, SaveKeepsOldStateWhenWriteFails) {
         rlimit limit{512, 512};
         setrlimit(RLIMIT_FSIZE, &limit);
         auto [saved, said] = save_and_listen(String(std::string(600, '9').c_str()));
-        bool one_line = said == "tolvane: the state could not be saved in " + dataHome +
-                                    "/tolvane: " + std::strerror(EFBIG) + "\n";
+        bool one_line = said == "tolvane: Progress can't be saved: " + dataHome + "/tolvane: " + std::strerror(EFBIG) + "\n" &&
+                        host.SaveFailure() == std::strerror(EFBIG);
         return one_line ? saved : 50;
     });
     EXPECT_EQ(result, -2) << "-2 for a short write, 50 for a wrong report";
@@ -250,8 +250,9 @@ TEST_F(HostState, AnUnwritableFolderIsReportedOncePerRunAndPlayGoesOn) {
     EXPECT_EQ(utf8(host.LoadState()), "settings from before");
     auto [first, said] = save_and_listen(String("new settings"));
     EXPECT_EQ(first, -1);
-    EXPECT_EQ(said, "tolvane: the state could not be saved in " + working.path + "/plain-file/tolvane: " +
+    EXPECT_EQ(said, "tolvane: Progress can't be saved: " + working.path + "/plain-file/tolvane: " +
                         std::strerror(ENOTDIR) + "\n");
+    EXPECT_EQ(host.SaveFailure(), std::strerror(ENOTDIR)) << "the reason the player is shown";
     auto [second, said_again] = save_and_listen(String("newer settings"));
     EXPECT_EQ(second, -1);
     EXPECT_EQ(said_again, "") << "one line per run";
@@ -264,8 +265,8 @@ TEST_F(HostState, WithoutAnyHomeTheReportSaysSo) {
     ScopedVariable no_home("HOME", nullptr);
     auto [result, said] = save_and_listen(String("x"));
     EXPECT_EQ(result, -1);
-    EXPECT_EQ(said.rfind("tolvane: the state could not be saved in a user data folder (no HOME is set)", 0), 0u)
-        << said;
+    EXPECT_EQ(said, "tolvane: Progress can't be saved: there is no user data folder, as no HOME is set\n");
+    EXPECT_EQ(host.SaveFailure(), "no HOME is set");
 }
 
 TEST(HeadlessHost, KeepsItsStateInTheWorkingDirectory) {
@@ -291,7 +292,7 @@ TEST(HeadlessHost, FailedSavesAreReportedOnceAndKeepTheOldState) {
     EXPECT_NE(host.SaveState(String("highscores: 400")), 0);
     std::filesystem::remove(temporary);
     std::string report = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(report.rfind("tolvane: the state could not be saved in .: ", 0), 0u) << report;
+    EXPECT_EQ(report.rfind("tolvane: Progress can't be saved: .: ", 0), 0u) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << "one line a run: " << report;
     EXPECT_EQ(utf8(host.LoadState()), "highscores: 300");
 }

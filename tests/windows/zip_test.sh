@@ -95,6 +95,9 @@ if [[ -n $client ]]; then
   hold Return
   sleep 4
   expect "Return starts a game: the menu is gone" left_menu
+  # A first run's game opens with the page that tells how to play, until a key.
+  hold Return
+  sleep 3
   [[ -n $screenshots ]] && "$shot" "$client" "$screenshots-play.png"
 fi
 quit
@@ -126,7 +129,7 @@ run_game "$game" "$work/blocked"
 [[ -n $client ]] && wait_for_menu && hold Return && sleep 2
 quit
 expect "with no state folder F4 still quits with exit code 0 (got $status)" test "$status" = 0
-reports=$(grep -c 'the state could not be saved' "$work/blocked.err")
+reports=$(grep -c "Progress can't be saved" "$work/blocked.err")
 expect "the unsaved state is reported once ($reports)" test "$reports" = 1
 expect "the old state in the working directory is untouched" grep -qx "state of an older version" "$work/elsewhere/.tarvikstate"
 expect "the file in the state folder's place is untouched" grep -qx "not a folder" "$appdata/Tolvane"

@@ -21,7 +21,7 @@ struct ImageAsset {
 
 // Sheet widths keep the largest ("-hd2") sheets at 2048 pixels or less.
 inline constexpr std::array<ImageAsset, 15> kImages = {{
-    {"common/icons", 32, 32, 16, 16, true, -1},
+    {"common/icons", 32, 32, 20, 16, true, -1},
     {"common/Buttons", 64, 64, 16, 8, true, -1},
     {"common/dpad", 32, 32, 16, 8, true, -1},
     {"common/PellLogo", 256, 256, 1, 1, true, -1},

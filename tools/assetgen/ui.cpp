@@ -232,6 +232,36 @@ void paint_icons(cairo_t* cr, int frame) {
       arrow(cr, 16, 16, 22, frame == 13 ? M_PI : 0);
       icon_ink(cr, 2);
       break;
+    // The play display's emblems carry the colours of what they count, so they read on the
+    // cave's green without a tint.
+    case 16:  // a soldier: the column's blue helmet over a face
+      circle(cr, 16, 19, 8);
+      fill_line(cr, kSkin, kInk, 1.6);
+      cairo_arc(cr, 16, 16, 11, M_PI, 2 * M_PI);
+      cairo_line_to(cr, 28, 17);
+      cairo_line_to(cr, 4, 17);
+      cairo_close_path(cr);
+      fill_line(cr, kOurs, kInk, 1.8);
+      break;
+    case 17:  // a heart: the hits the column can still take
+      cairo_move_to(cr, 16, 27);
+      cairo_curve_to(cr, 2, 18, 3, 5, 10, 5);
+      cairo_curve_to(cr, 13, 5, 15, 7, 16, 10);
+      cairo_curve_to(cr, 17, 7, 19, 5, 22, 5);
+      cairo_curve_to(cr, 29, 5, 30, 18, 16, 27);
+      cairo_close_path(cr);
+      fill_line(cr, kTheirs, kInk, 1.8);
+      break;
+    case 18:  // a flag carried
+      flag_pole(cr, 9, 29, 4, 2.4);
+      flag_cloth(cr, 10, 5, 17, 12, 0.25, 1.4);
+      break;
+    case 19:  // the base with a flag planted in it
+      rounded_rect(cr, 3, 19, 26, 10, 2.5);
+      fill_line(cr, kMetal, kInk, 1.6);
+      flag_pole(cr, 12, 24, 3, 2.2);
+      flag_cloth(cr, 13, 4, 13, 10, 0.6, 1.3);
+      break;
     default:  // info
       circle(cr, 16, 16, 12);
       icon_ink(cr, 2);
