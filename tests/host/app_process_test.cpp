@@ -180,10 +180,18 @@ int blocks_alike(const Shot& before, const Shot& after) {
     return alike;
 }
 
+// Return on the menu starts a game on Normal. A new player's first game opens with the page
+// that tells how to play, which any key closes; then the level intro runs its course.
+void start_a_game(Display* client, Window window) {
+    tap_key(client, window, XK_Return);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    tap_key(client, window, XK_Return);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+}
+
 TEST_F(RunningProgramWithWindowManager, F11WhilePausedShowsThePausedGameFullScreen) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // loaded, the menu slid in
-    tap_key(client, window, XK_Return);                              // a game on Normal
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));  // past the level intro
+    start_a_game(client, window);
     tap_key(client, window, XK_Escape);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const std::string folder = ::testing::TempDir();
@@ -271,8 +279,7 @@ bool shows_pause_menu(const WindowPixels& pixels) {
 
 TEST_F(RunningProgram, LosingTheFocusInPlayPausesIt) {
     ASSERT_TRUE(wait_to_show(client, window, 20, shows_menu, [] {}));
-    tap_key(client, window, XK_Return);                              // a game on Normal
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));  // past the level intro
+    start_a_game(client, window);
     ASSERT_FALSE(shows_pause_menu(read_window(client, window))) << "playing";
     FocusKeeper keeper(client, false);
     ASSERT_TRUE(keeper.holds_focus());
