@@ -93,11 +93,12 @@ if [[ -n $client ]]; then
   expect "the menu shows" wait_for_menu
   [[ -n $screenshots ]] && "$shot" "$client" "$screenshots-menu.png"
   hold Return
+  # A first run's game opens with the page that tells how to play, until a key; its "PRESS ANY
+  # KEY" would pass for the menu's white text.
+  sleep 1
+  hold Return
   sleep 4
   expect "Return starts a game: the menu is gone" left_menu
-  # A first run's game opens with the page that tells how to play, until a key.
-  hold Return
-  sleep 3
   [[ -n $screenshots ]] && "$shot" "$client" "$screenshots-play.png"
 fi
 quit
