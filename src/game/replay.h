@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // What the play code reads in one play step: the first player's actions and stick (in steps of
@@ -104,3 +105,6 @@ uint32_t replay_file_checksum(const unsigned char* bytes, size_t count);
 
 // A sum over a table's values as stored, so one bit anywhere changes it.
 uint32_t table_checksum(const float* values, int count, uint32_t sum = 2166136261u);
+
+// A kept run's file beside the state: replay-2-01.tolvane is Normal's best run.
+std::string kept_replay_name(int difficulty, int rank);

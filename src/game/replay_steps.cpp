@@ -10,14 +10,9 @@
 #include "game/globals.h"
 #include "runtime/errors.h"
 
-namespace {
-
-// Beside the state: replay-2-01.tolvane is Normal's best run.
 std::string kept_replay_name(int difficulty, int rank) {
     return "replay-" + std::to_string(difficulty) + "-" + (rank < 10 ? "0" : "") + std::to_string(rank) + ".tolvane";
 }
-
-}  // namespace
 
 float c_MyApp::PlayViewW() const { return m_replayMode == kReplayPlaying ? m_playInput.viewW : kv_Tol_jscrw; }
 float c_MyApp::PlayViewH() const { return m_replayMode == kReplayPlaying ? m_playInput.viewH : kv_Tol_jscrh; }

@@ -58,6 +58,15 @@ protected:
         host->Restart();
         host->FinishLoading();
     }
+    // Normal's table as stored, an unbeatable first score and 9 down to 1 below it, with a
+    // one-byte stand-in run beside each of ranks 2 to 10 that holds its rank.
+    void StoreNormalTableWithRuns() {
+        c_MyApp* app = host->app;
+        app->m_scores[kScoreTableSize] = 1000000000;
+        for (int rank = 2; rank <= kScoreTableSize; ++rank) app->m_scores[kScoreTableSize + rank - 1] = 11 - rank;
+        app->p_Save();
+        for (int rank = 2; rank <= kScoreTableSize; ++rank) host->files[kept_replay_name(2, rank)] = {static_cast<unsigned char>(rank)};
+    }
     HeadlessGameHost* host = nullptr;
 };
 
@@ -269,14 +278,8 @@ TEST_F(Replays, TheReaderRefusesBadFilesWithOneLineAndKeepsTheReplayItHas) {
 
 TEST_F(Replays, ATopTenGameKeepsItsRunAndTheRunsBelowMoveDownOneRank) {
     c_MyApp* app = host->app;
-    const int top = kScoreTableSize;  // Normal's table
-    app->m_scores[top] = 1000000000;
-    for (int rank = 2; rank <= kScoreTableSize; ++rank) app->m_scores[top + rank - 1] = 11 - rank;
-    app->p_Save();  // the table as stored, with the runs of ranks 2 to 10 beside it
-    for (int rank = 2; rank <= kScoreTableSize; ++rank) {
-        host->files["replay-2-" + std::string(rank < 10 ? "0" : "") + std::to_string(rank) + ".tolvane"] = {
-            static_cast<unsigned char>(rank)};
-    }
+    const int top = kScoreTableSize;
+    StoreNormalTableWithRuns();
     play_to_end(*host, 2, 31337, -1, [] {});
     const int score = app->m_replay.Score();
     ASSERT_GT(score, 9);
@@ -287,21 +290,14 @@ TEST_F(Replays, ATopTenGameKeepsItsRunAndTheRunsBelowMoveDownOneRank) {
     ASSERT_EQ(replay.Read(kept.data(), kept.size()), nullptr);
     EXPECT_EQ(replay.Score(), score);
     for (int rank = 3; rank <= kScoreTableSize; ++rank) {
-        const std::string name = "replay-2-" + std::string(rank < 10 ? "0" : "") + std::to_string(rank) + ".tolvane";
+        const std::string name = kept_replay_name(2, rank);
         EXPECT_EQ(host->files[name], std::vector<unsigned char>{static_cast<unsigned char>(rank - 1)}) << name;
     }
 }
 
 TEST_F(Replays, ATopTenGameWithoutARecordingTakesItsPlaceAndLeavesNoStaleRunThere) {
     c_MyApp* app = host->app;
-    const int top = kScoreTableSize;
-    app->m_scores[top] = 1000000000;
-    for (int rank = 2; rank <= kScoreTableSize; ++rank) app->m_scores[top + rank - 1] = 11 - rank;
-    app->p_Save();  // the table as stored, with the runs of ranks 2 to 10 beside it
-    for (int rank = 2; rank <= kScoreTableSize; ++rank) {
-        host->files["replay-2-" + std::string(rank < 10 ? "0" : "") + std::to_string(rank) + ".tolvane"] = {
-            static_cast<unsigned char>(rank)};
-    }
+    StoreNormalTableWithRuns();
     // As when the game outgrows the buffer: the recording stops and the game goes on.
     play_to_end(*host, 2, 31337, 100, [&] { app->m_replayMode = c_MyApp::kReplayOff; });
     EXPECT_EQ(host->files.count("replay-2-02.tolvane"), 0u);

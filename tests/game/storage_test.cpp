@@ -378,7 +378,7 @@ TEST_F(TwoCopies, KeptRunsFollowTheMergedRanks) {
         int runs = 0;
         for (int rank = 1; rank <= kScoreTableSize; ++rank) {
             const int score = reader->m_scores[kScoreTableSize * (d - 1) + rank - 1];
-            const std::string name = "replay-" + std::to_string(d) + "-" + (rank < 10 ? "0" : "") + std::to_string(rank) + ".tolvane";
+            const std::string name = kept_replay_name(d, rank);
             const bool kept = host->files.count(name) == 1;
             runs += kept;
             EXPECT_EQ(kept, score > 0 && score != 500) << name << " beside the score " << score;
