@@ -13,6 +13,7 @@
 
 #include "graphics/surface.h"
 #include "host/game.h"
+#include "platform/free_memory.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ int gxtkGraphics::BeginRender() {
 void gxtkGraphics::EndRender() {
     Flush();
     lastFrame = stats;
+    // A released texture leaves its pixels' room free in the heap, which keeps it otherwise.
+    if (gxtkSurface::EndFrame()) return_free_memory();
 }
 
 void gxtkGraphics::DiscardGraphics() {}

@@ -1,6 +1,7 @@
 // Surfaces: the premultiplied pixels and the texture made from them, lazily, once per OpenGL
 // context. A texture whose context is gone is neither used nor deleted. Pixels decoded from
-// files end up in the texture alone and are decoded again when a new context needs them.
+// files end up in the texture alone and are decoded again when a new context needs them, or
+// when their texture was let go because no frame drew it for a while.
 #include "graphics/surface.h"
 
 #include <GL/gl.h>
@@ -42,6 +43,27 @@ void premultiply_pixels(unsigned char* pixels, int count, int depth) {
 // The first of the surfaces whose copy may be dropped, linked through their own fields.
 gxtkSurface* first_droppable = nullptr;
 
+// The surfaces with a texture made from their files, which goes when it is idle. Few images are
+// loaded at a time; one that finds the table full keeps its texture while it lives.
+constexpr int kMostReleasable = 64;
+gxtkSurface* releasable[kMostReleasable];
+int releasable_count = 0;
+unsigned frames_ended = 0;
+
+void forget_releasable(const gxtkSurface* surface) {
+    for (int i = 0; i < releasable_count; ++i) {
+        if (releasable[i] == surface) {
+            releasable[i] = releasable[--releasable_count];
+            return;
+        }
+    }
+}
+
+void remember_releasable(gxtkSurface* surface) {
+    forget_releasable(surface);
+    if (releasable_count < kMostReleasable) releasable[releasable_count++] = surface;
+}
+
 }  // namespace
 
 int texture_size_for(int size) {
@@ -80,6 +102,7 @@ void gxtkSurface::Discard() {
         data = nullptr;
     }
     ForgetDroppable();
+    forget_releasable(this);
     // A discarded surface has no pixels to come back to.
     for (int i = 0; i < partCount; ++i) partFile[i] = String();
     partCount = 0;
@@ -190,6 +213,7 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, const unsigned* src, in
 
 void gxtkSurface::Bind() {
     if (glfwGraphicsSeq == 0) return;
+    lastDrawn = frames_ended;
     if (seq == glfwGraphicsSeq) {
         glBindTexture(GL_TEXTURE_2D, texture);
         return;
@@ -212,14 +236,44 @@ void gxtkSurface::Bind() {
     }
     uScale = 1.0f / textureWidth;
     vScale = 1.0f / textureHeight;
+    const bool copyKept = data != nullptr;
     if (RestorePixels()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, data);
     }
-    // OpenGL holds its own copy now; what the files hold need not be kept a third time.
-    if (partCount > 0 && data && first_droppable != this && !prevDroppable) {
+    if (partCount == 0) return;
+    remember_releasable(this);
+    if (!data) return;
+    // OpenGL holds its own copy now; what the files hold need not be kept a third time. A copy
+    // read from the files for this texture alone goes at once; one that was kept waits for
+    // the next drop, as a loader may still be putting sheets together from it.
+    if (!copyKept) {
+        std::free(data);
+        data = nullptr;
+    } else if (first_droppable != this && !prevDroppable) {
         nextDroppable = first_droppable;
         if (first_droppable) first_droppable->prevDroppable = this;
         first_droppable = this;
     }
+}
+
+bool gxtkSurface::EndFrame() {
+    ++frames_ended;
+    bool released = false;
+    for (int i = 0; i < releasable_count;) {
+        gxtkSurface* surface = releasable[i];
+        const bool current = surface->seq == glfwGraphicsSeq && surface->partCount > 0;
+        // A copy still kept means a loader may be using the surface: it stays for now.
+        if (current && (surface->data || frames_ended - surface->lastDrawn < kIdleFrames)) {
+            ++i;
+            continue;
+        }
+        if (current) {
+            glDeleteTextures(1, &surface->texture);
+            surface->seq = -1;
+            released = true;
+        }
+        releasable[i] = releasable[--releasable_count];
+    }
+    return released;
 }

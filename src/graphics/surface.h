@@ -1,6 +1,7 @@
 // A rectangle of pixels drawable as a texture, made lazily and made again after the OpenGL
 // context has been replaced (the window re-opened), which glfwGraphicsSeq tells. Pixels that
-// came from files are read from them again for that instead of being kept beside the texture.
+// came from files are read from them again for that instead of being kept beside the texture,
+// and a texture from files that no frame has drawn for a while is let go until it is drawn again.
 #pragma once
 
 #include "host/game.h"  // glfwGraphicsSeq
@@ -19,6 +20,7 @@ public:
     unsigned format = 0;  // GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB or GL_RGBA by depth
     int seq = -1;         // the glfwGraphicsSeq the texture was made in; -1 without one
     unsigned texture = 0;
+    unsigned lastDrawn = 0;  // the count of ended frames when the texture was last bound
     float uScale = 0, vScale = 0;  // texel position to texture coordinate
 
     // The image files the pixels were decoded from, each placed at the left edge from row
@@ -49,6 +51,14 @@ public:
     static void DropFileCopies();
     void SetSubData(int x, int y, int w, int h, const unsigned* src, int pitch);
     void Bind();
+
+    // A screen draws its own images every frame; the rest of the loaded images wait for other
+    // screens. About two seconds at 60 frames a second.
+    static constexpr int kIdleFrames = 120;
+    // Ends a frame. The textures of surfaces whose pixels are all their files' and that no
+    // frame has drawn for kIdleFrames are deleted; their next draw reads the files again.
+    // True when one went, so that the memory can be handed back.
+    static bool EndFrame();
 
 private:
     // The surfaces holding a copy of file pixels that their texture holds too.

@@ -1,6 +1,6 @@
 // The real program's memory on the X server: the anonymous memory the kernel counts for it on
 // the menu and in play, and after forty trips to full screen and back, each of which replaces the
-// OpenGL context and reloads every bank at the new size. Limits are generous against noise.
+// OpenGL context and reloads every bank at the new size.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -19,12 +19,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// About 48 to 50 MiB on the menu and in play under Mesa's software renderer at 640 x 480, half
-// of it the driver's and OpenAL's own; twice that before the pixels' copies went.
-constexpr long kAtRestMostKib = 64 * 1024;
-// Within 1 % in practice; the reloads once kept every full-screen bank, 200 MiB after forty trips.
-constexpr int kTripsGrowthMostPercent = 20;
+// 40 MB. About 35 MiB on the menu and in play under Mesa's software renderer at 640 x 480, 16 MiB
+// of it the driver's and OpenAL's own; it was 88 MiB with copies of the pixels beside their
+// textures, and 48 MiB with every loaded image's texture kept.
+constexpr long kAtRestMostKib = 40'000'000 / 1024;
+// Below the level before them in practice; the reloads once kept every full-screen bank, 200 MiB
+// after forty trips.
+constexpr int kTripsGrowthMostPercent = 10;
 constexpr int kTrips = 40;
+// Textures no frame has drawn for about two seconds go: a reload's images that the screen does
+// not show have gone after this.
+constexpr double kIdleTexturesGoneSeconds = 4;
 
 int shell(const std::string& command) { return std::system(command.c_str()); }
 
@@ -77,15 +82,15 @@ protected:
 TEST_F(RealProgramMemory, StaysSmallAtRestAndKeepsNothingAfterFullScreenTrips) {
     ASSERT_GT(game, 0);
     ASSERT_EQ(shell("xdotool search --sync --name '^Tolvane$' > /dev/null"), 0) << "no window";
-    pause_for(4);  // the loading steps and the menu's fade-in
+    pause_for(kIdleTexturesGoneSeconds);  // the loading steps, the menu's fade-in, idle textures gone
     const long menu = anonymous_kib(game);
     hold("Return");
     pause_for(1);
     hold("Return");  // a first run's game opens with the page that tells how to play, until a key
-    pause_for(4);
+    pause_for(kIdleTexturesGoneSeconds);
     const long play = anonymous_kib(game);
     hold("Escape");
-    pause_for(2);
+    pause_for(kIdleTexturesGoneSeconds);
     const long before = anonymous_kib(game);
     long full = 0;
     for (int trip = 0; trip < kTrips; ++trip) {
@@ -95,7 +100,7 @@ TEST_F(RealProgramMemory, StaysSmallAtRestAndKeepsNothingAfterFullScreenTrips) {
         hold("F11");
         pause_for(0.6);
     }
-    pause_for(2);
+    pause_for(kIdleTexturesGoneSeconds);
     const long after = anonymous_kib(game);
     std::printf("anonymous memory: menu %ld KiB, play %ld KiB, paused %ld KiB, full screen %ld KiB, "
                 "after %d trips to full screen and back %ld KiB\n",

@@ -383,3 +383,60 @@ TEST_F(PixelsTest, ACreatedSurfaceGetsItsTextureAtItsFirstUse) {
     EXPECT_EQ(surface->seq, glfwGraphicsSeq);
     expect_rgb(read_pixel(12, 10), {0, 0, 255}, "the written row");
 }
+
+// A texture made from files that no frame draws for a while is let go, and the next draw reads
+// the files again without keeping their copy. Textures drawn every frame, those whose copy a
+// loader still keeps and those of pixels the program wrote stay.
+TEST_F(PixelsTest, TexturesFromFilesThatNoFrameDrawsAreLetGoUntilTheirNextDraw) {
+    host.dataFolder = make_temp_folder();
+    write_red_green_png(host.dataFolder + "/wide.png", 8, 4);
+    write_red_green_png(host.dataFolder + "/small.png", 4, 2);
+    c_Image* idle = kv_graphics_LoadImage(String("wide.png"), 1, 0);
+    c_Image* drawn = kv_graphics_LoadImage(String("wide.png"), 1, 0);
+    c_Image* sheetA = kv_graphics_LoadImage(String("wide.png"), 1, 0);
+    c_Image* sheetB = kv_graphics_LoadImage(String("small.png"), 1, 0);
+    ASSERT_TRUE(idle && drawn && sheetA && sheetB);
+    c_Image* const sheets[] = {sheetA, sheetB};
+    ASSERT_TRUE(kv_graphics_ShareSurface(sheets, 2));
+    kv_graphics_DropFileCopies();
+    c_Image* kept = kv_graphics_LoadImage(String("small.png"), 1, 0);  // a loader's, copy kept
+    c_Image* written = kv_graphics_CreateImage(4, 4, 1, 0);
+    Array<int> blue(16);
+    for (int& p : blue) p = int(0xFF0000FFu);
+    device->WritePixels2(written->m_surface, blue, 0, 0, 4, 4, 0, 4);
+    kv_graphics_DrawImage(written, 0, 0, 0);
+    const unsigned idleTexture = idle->m_surface->texture, sharedTexture = sheetA->m_surface->texture;
+    end_frame();
+
+    for (int frame = 0; frame < gxtkSurface::kIdleFrames; ++frame) {
+        begin_frame();
+        kv_graphics_DrawImage(drawn, 0, 0, 0);
+        end_frame();
+    }
+    EXPECT_FALSE(glIsTexture(idleTexture));
+    EXPECT_EQ(idle->m_surface->seq, -1);
+    EXPECT_FALSE(glIsTexture(sharedTexture));
+    EXPECT_EQ(sheetA->m_surface->seq, -1) << "a surface shared by sheets from files goes too";
+    EXPECT_EQ(drawn->m_surface->seq, glfwGraphicsSeq) << "drawn every frame";
+    EXPECT_EQ(kept->m_surface->seq, glfwGraphicsSeq) << "its copy is still a loader's";
+    EXPECT_EQ(written->m_surface->seq, glfwGraphicsSeq) << "no file can give its pixels back";
+
+    begin_frame();
+    kv_graphics_DrawImage(idle, 10, 10, 0);
+    kv_graphics_DrawImage(sheetA, 30, 10, 0);
+    kv_graphics_DrawImage(sheetB, 50, 10, 0);
+    kv_graphics_DrawImage(written, 70, 10, 0);
+    device->Flush();
+    const Probe probes[] = {
+        {11, 11, kRed, "the let-go file's left half"},
+        {16, 11, kGreen, "the let-go file's right half"},
+        {31, 13, kRed, "the shared surface's first sheet, left"},
+        {36, 13, kGreen, "the shared surface's first sheet, right"},
+        {50, 10, kRed, "the shared surface's second sheet, left"},
+        {53, 11, kGreen, "the shared surface's second sheet, right"},
+        {71, 11, {0, 0, 255}, "the written surface"},
+    };
+    for (const Probe& probe : probes) expect_rgb(read_pixel(probe.x, probe.y), probe.want, probe.what);
+    EXPECT_EQ(idle->m_surface->data, nullptr) << "the copy read for the texture went with it";
+    EXPECT_EQ(sheetA->m_surface->data, nullptr);
+}
