@@ -95,7 +95,8 @@ int gxtkGraphics::BeginRender() {
 void gxtkGraphics::EndRender() {
     Flush();
     lastFrame = stats;
-    // A released texture leaves its pixels' room free in the heap, which keeps it otherwise.
+    // Released textures and the decoding of files leave room free in the heap, which keeps it
+    // otherwise.
     if (gxtkSurface::EndFrame()) return_free_memory();
 }
 

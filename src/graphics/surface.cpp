@@ -49,6 +49,8 @@ constexpr int kMostReleasable = 64;
 gxtkSurface* releasable[kMostReleasable];
 int releasable_count = 0;
 unsigned frames_ended = 0;
+// Whether this frame read pixels from files again: decoding leaves freed room in the heap.
+bool files_read_again = false;
 
 void forget_releasable(const gxtkSurface* surface) {
     for (int i = 0; i < releasable_count; ++i) {
@@ -250,6 +252,7 @@ void gxtkSurface::Bind() {
     if (!copyKept) {
         std::free(data);
         data = nullptr;
+        files_read_again = true;
     } else if (first_droppable != this && !prevDroppable) {
         nextDroppable = first_droppable;
         if (first_droppable) first_droppable->prevDroppable = this;
@@ -259,7 +262,8 @@ void gxtkSurface::Bind() {
 
 bool gxtkSurface::EndFrame() {
     ++frames_ended;
-    bool released = false;
+    bool freed = files_read_again;
+    files_read_again = false;
     for (int i = 0; i < releasable_count;) {
         gxtkSurface* surface = releasable[i];
         const bool current = surface->seq == glfwGraphicsSeq && surface->partCount > 0;
@@ -271,9 +275,9 @@ bool gxtkSurface::EndFrame() {
         if (current) {
             glDeleteTextures(1, &surface->texture);
             surface->seq = -1;
-            released = true;
+            freed = true;
         }
         releasable[i] = releasable[--releasable_count];
     }
-    return released;
+    return freed;
 }

@@ -57,7 +57,7 @@ public:
     static constexpr int kIdleFrames = 120;
     // Ends a frame. The textures of surfaces whose pixels are all their files' and that no
     // frame has drawn for kIdleFrames are deleted; their next draw reads the files again.
-    // True when one went, so that the memory can be handed back.
+    // True when one went or files were read again, so that the freed memory can be handed back.
     static bool EndFrame();
 
 private:
