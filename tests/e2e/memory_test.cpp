@@ -23,8 +23,7 @@ namespace fs = std::filesystem;
 // of it the driver's and OpenAL's own; it was 88 MiB with copies of the pixels beside their
 // textures, and 48 MiB with every loaded image's texture kept.
 constexpr long kAtRestMostKib = 40'000'000 / 1024;
-// Below the level before them in practice; the reloads once kept every full-screen bank, 200 MiB
-// after forty trips.
+// About 3 % in practice; the reloads once kept every full-screen bank, 200 MiB after forty trips.
 constexpr int kTripsGrowthMostPercent = 10;
 constexpr int kTrips = 40;
 // Textures no frame has drawn for about two seconds go: a reload's images that the screen does
