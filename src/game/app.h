@@ -817,7 +817,8 @@ public:
     // The keys' and pads' way to a kept run: with the panel's focus, up and down choose among the
     // marked rows of the shown table, fire plays the chosen one and back leaves the rows.
     int NextKeptRow(int from, int step) const;
-    void DrawKeptChoice(float x, float size);
+    void DrawKeptChoice();
+    bool PlayKeptRun(int rank);
     int m_keptChoice = 0;  // the chosen marked row's rank (1..10), 0 for none
     int m_kept[3] = {};    // per difficulty, bit r: rank r's run is kept and matches the table
     int m_keptKnown = 0;   // 0: the marks are read again from the files at the next menu frame

@@ -76,6 +76,19 @@ int lowest_row() { return kv_Tol_isOuya == 1 ? -1 : 0; }
 // keeps clear of the logo; taller screens keep the design's sizes.
 float menu_scale() { return std::fmin(1.0f, kv_Tol_jscrh / 480); }
 
+// A row of the shown top table on the panel: a tap on a marked one plays its run, and the one
+// chosen with the keys is lit.
+struct RowBox {
+    float x, y, w, h;
+};
+RowBox top_table_row(c_MyApp& app, int rank) {
+    const float u = menu_scale();
+    const float size = kScoreTextSize * u;
+    const float x = kv_Tol_jscrw - kPanelBase - 4.0f * app.m_menuIntro + kTablesIndent;
+    const float lineH = app.m_imageInfo[3 * app.m_font + 1] * size;
+    return RowBox{x - 12 * u, 60 * u + rank * lineH, kPanelBase, lineH};
+}
+
 // Where row r of the wheel stands: its angle, and its centre pushed out the further the closer
 // it comes to 45 degrees, so the row in front bulges out of the ring.
 struct RowPlace {
@@ -198,9 +211,8 @@ int c_MyApp::p_Menu() {
         if (p_MouseIn_Centered(playX, playY, 128 * u, 128 * u)) {
             m_menuFocus = kFocusWheel;
             MenuSelect();
-        } else if (kept > 0 && LoadKeptReplay(m_difficulty, kept)) {
-            p_PlaySFX(kSfxSelect, 1, 1, 0);
-            StartReplay(kept);
+        } else if (kept > 0 && PlayKeptRun(kept)) {
+            // The tapped row's run is playing.
         } else if (m_menuFocus != kFocusPanel) {
             m_menuFocus = kFocusPanel;
             p_PlaySFX(kSfxMove, 1, 1, 0);
@@ -265,12 +277,9 @@ int c_MyApp::p_Menu() {
 // The rank (1..10) of the kept run whose top-table row the pointer taps, or 0.
 int c_MyApp::TappedKeptReplay() {
     if (m_difficulty < 1 || m_difficulty > 3) return 0;
-    const float u = menu_scale();
-    const float size = kScoreTextSize * u;
-    const float x = kv_Tol_jscrw - kPanelBase - 4.0f * m_menuIntro + kTablesIndent;
-    const float lineH = m_imageInfo[3 * m_font + 1] * size;
     for (int rank = 1; rank <= kScoreTableSize; ++rank) {
-        if ((m_kept[m_difficulty - 1] & (1 << rank)) && p_MouseIn(x - 12 * u, 60 * u + rank * lineH, kPanelBase, lineH)) return rank;
+        const RowBox row = top_table_row(*this, rank);
+        if ((m_kept[m_difficulty - 1] & (1 << rank)) && p_MouseIn(row.x, row.y, row.w, row.h)) return rank;
     }
     return 0;
 }
@@ -325,7 +334,7 @@ void c_MyApp::MenuScores() {
     };
     m_drawGroup = kGroupTables;
     p_SetRot(0);
-    DrawKeptChoice(x, size);
+    DrawKeptChoice();
     list("Top", table, 60 * u, 255, 200, 100);
     // A score whose run is kept has a mark before it; tapping its row plays the run.
     if (m_keptKnown == 0) {
@@ -492,10 +501,8 @@ void c_MyApp::MenuKeys(bool panelsOpen) {
     if (!p_PlayKeyAll(kActFire1, 1) && !p_PlayKeyAll(kActFire2, 1) && !p_PlayKeyAll(kActFire3, 1)) return;
     if (m_keptChoice == 0) {
         MenuSelect();
-    } else if (LoadKeptReplay(m_difficulty, m_keptChoice)) {
+    } else if (PlayKeptRun(m_keptChoice)) {
         m_keyLatch = m_pointerTaken = 1;
-        p_PlaySFX(kSfxSelect, 1, 1, 0);
-        StartReplay(m_keptChoice);
     } else {
         // The run's file has gone since the marks were read: they are read again.
         m_keptKnown = 0;
@@ -515,13 +522,19 @@ int c_MyApp::NextKeptRow(int from, int step) const {
 }
 
 // The chosen row lit in the focus colour under its text, over the box a tap on it plays.
-void c_MyApp::DrawKeptChoice(float x, float size) {
+void c_MyApp::DrawKeptChoice() {
     if (m_keptChoice == 0) return;
-    const float u = menu_scale();
-    const float lineH = m_imageInfo[3 * m_font + 1] * size;
-    const float left = x - 12 * u;
+    const RowBox row = top_table_row(*this, m_keptChoice);
     p_SetCol(255, 210, 60, 0.35f);
-    p_Rect(left, 60 * u + m_keptChoice * lineH, std::fmin(kPanelBase, kv_Tol_jscrw - left - 2 * u), lineH);
+    p_Rect(row.x, row.y, std::fmin(row.w, kv_Tol_jscrw - row.x - 2 * menu_scale()), row.h);
+}
+
+// Plays the shown table's kept run of `rank`; false when its file has gone or no longer matches.
+bool c_MyApp::PlayKeptRun(int rank) {
+    if (!LoadKeptReplay(m_difficulty, rank)) return false;
+    p_PlaySFX(kSfxSelect, 1, 1, 0);
+    StartReplay(rank);
+    return true;
 }
 
 void c_MyApp::MenuSelect() {
